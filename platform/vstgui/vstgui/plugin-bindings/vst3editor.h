@@ -3,6 +3,7 @@
 // sub-controllers and the like. Every operation has a do-nothing default.
 //
 // Only the delegate stands here so far; the editor itself joins it in this header.
+// Header-only until the editor exists, so that the controller needs no GUI library yet.
 
 #include <cstdint>
 
