@@ -37,6 +37,13 @@ constexpr int kControllerStateSize = 264;
 /// Both readers use this one rule.
 inline bool bypassFromState (int32_t stored) { return stored > 0; }
 
+/// A stored normalized value as both readers take it: limited to 0..1, and NaN (which no
+/// comparison limits) read as 0, so that a damaged stream can never leave a NaN behind.
+inline double normalizedFromState (double stored)
+{
+    return stored > 0.0 ? (stored < 1.0 ? stored : 1.0) : 0.0;
+}
+
 /// Reads one whole record from the stream's current position into `out`. Returns false,
 /// leaving `out` untouched, when the stream is null or ends before the record does.
 bool readProcessorState (Steinberg::IBStream* stream, ProcessorState& out);
