@@ -1,0 +1,66 @@
+# The plug-in module "Velmora EQ.so", packaged as the Linux VST3 bundle
+#   <build>/VST3/Velmora EQ.vst3/Contents/<arch>-linux/Velmora EQ.so
+#   <build>/VST3/Velmora EQ.vst3/Contents/Resources/   (the UI description and its images)
+# It exports exactly GetPluginFactory, ModuleEntry and ModuleExit; a version script makes every
+# other symbol local, so no C++ runtime or SDK symbol leaks into the host's namespace.
+# `cmake --install` copies the bundle into VMEQ_VST3_INSTALL_DIR (default ~/.vst3).
+#
+# No moduleinfo.json is written: it is optional, Linux hosts (Ardour among them) read the
+# factory itself, and a file that disagreed with the factory would be worse than none.
+
+set(VMEQ_BUNDLE_NAME "Velmora EQ")
+set(VMEQ_BUNDLE_DIR "${CMAKE_BINARY_DIR}/VST3/${VMEQ_BUNDLE_NAME}.vst3")
+set(VMEQ_BUNDLE_ARCH "${CMAKE_SYSTEM_PROCESSOR}-linux")
+set(VMEQ_VST3_INSTALL_DIR "$ENV{HOME}/.vst3" CACHE PATH "Where cmake --install puts the bundle")
+
+if(TARGET processor AND TARGET controller AND EXISTS "${PROJECT_SOURCE_DIR}/processor/factory.cpp")
+  set(_exports "${CMAKE_BINARY_DIR}/vmeq_module_exports.map")
+  file(WRITE "${_exports}"
+    "{\n  global:\n    GetPluginFactory;\n    ModuleEntry;\n    ModuleExit;\n  local:\n    *;\n};\n")
+
+  add_library(vmeq_module MODULE "${PROJECT_SOURCE_DIR}/processor/factory.cpp")
+  set_target_properties(vmeq_module PROPERTIES
+    OUTPUT_NAME "${VMEQ_BUNDLE_NAME}"
+    PREFIX ""
+    SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY "${VMEQ_BUNDLE_DIR}/Contents/${VMEQ_BUNDLE_ARCH}"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS "${_exports}")
+  target_compile_options(vmeq_module PRIVATE ${VMEQ_WARNINGS})
+  target_link_libraries(vmeq_module PRIVATE processor controller vst3_platform)
+  if(TARGET vstgui)
+    target_link_libraries(vmeq_module PRIVATE vstgui)
+  endif()
+  # The entry points live in the vst3_platform archive; nothing in the module calls them, so
+  # the linker is told to take them.
+  target_link_options(vmeq_module PRIVATE
+    "LINKER:--version-script=${_exports}"
+    "LINKER:--undefined=ModuleEntry"
+    "LINKER:--undefined=ModuleExit"
+    "LINKER:--exclude-libs,ALL")
+  if(NOT VMEQ_SANITIZE)
+    # Every symbol the module needs is resolved at link time (the sanitizer runtime is not).
+    target_link_options(vmeq_module PRIVATE "LINKER:--no-undefined")
+  endif()
+
+  # Resources: the UI description and the images beside it.
+  file(GLOB _resources CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/resources/*.uidesc"
+    "${PROJECT_SOURCE_DIR}/resources/*.png")
+  add_custom_command(TARGET vmeq_module POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${VMEQ_BUNDLE_DIR}/Contents/Resources"
+    VERBATIM)
+  foreach(_resource IN LISTS _resources)
+    add_custom_command(TARGET vmeq_module POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${_resource}" "${VMEQ_BUNDLE_DIR}/Contents/Resources/"
+      VERBATIM)
+  endforeach()
+
+  install(DIRECTORY "${VMEQ_BUNDLE_DIR}" DESTINATION "${VMEQ_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
+
+  # For tests and tools: where the built bundle and its .so are.
+  set(VMEQ_BUNDLE_PATH "${VMEQ_BUNDLE_DIR}" CACHE INTERNAL "The built VST3 bundle")
+  set(VMEQ_MODULE_PATH "${VMEQ_BUNDLE_DIR}/Contents/${VMEQ_BUNDLE_ARCH}/${VMEQ_BUNDLE_NAME}.so"
+      CACHE INTERNAL "The built plug-in module")
+endif()
