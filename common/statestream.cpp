@@ -2,6 +2,8 @@
 
 #include "base/source/fstreamer.h"
 
+#include <cmath>
+
 namespace tolvane {
 
 using Steinberg::IBStreamer;
@@ -25,6 +27,22 @@ void writeBands (IBStreamer& s, const BandParams (&bands)[kNumBands])
 }
 
 } // namespace
+
+ProcessorState processorStartState ()
+{
+    // Every band on, a Bell at 0 dB with Q 1.0 and a 12 dB/oct slope, at 80, 200, 2000, 6000
+    // and 16000 Hz; Zoom "100%", Level 0 dB, Output -12 dB, Bypass off.
+    const double bandHz[kNumBands] = {80.0, 200.0, 2000.0, 6000.0, 16000.0};
+    ProcessorState start;
+    start.bypass = 0;
+    start.zoom = 1.0 / 3.0;
+    start.level = 0.5;
+    start.output = 0.0;
+    for (int b = 0; b < kNumBands; ++b)
+        start.bands[b] = {1.0, std::log (bandHz[b] / 20.0) / std::log (2050.0), std::log (10.0) / std::log (256.0),
+                          0.5, 0.0, 1.0 / 3.0};
+    return start;
+}
 
 bool readProcessorState (Steinberg::IBStream* stream, ProcessorState& out)
 {

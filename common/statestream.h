@@ -7,6 +7,7 @@
 
 #include "dsp/bandparams.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace Steinberg { class IBStream; }
@@ -37,11 +38,17 @@ constexpr int kControllerStateSize = 264;
 /// Both readers use this one rule.
 inline bool bypassFromState (int32_t stored) { return stored > 0; }
 
-/// A stored normalized value as both readers take it: limited to 0..1, and NaN (which no
-/// comparison limits) read as 0, so that a damaged stream can never leave a NaN behind.
-inline double normalizedFromState (double stored)
+/// The values a newly constructed processor holds, as a ProcessorState. A stored NaN, which
+/// no comparison limits, falls back to these in both readers.
+ProcessorState processorStartState ();
+
+/// A stored normalized value as the controller shows it: limited to 0..1, NaN read as
+/// `fallback` (the processor's starting value for that field).
+inline double normalizedFromState (double stored, double fallback)
 {
-    return stored > 0.0 ? (stored < 1.0 ? stored : 1.0) : 0.0;
+    if (std::isnan (stored))
+        return fallback;
+    return stored < 0.0 ? 0.0 : (stored > 1.0 ? 1.0 : stored);
 }
 
 /// Reads one whole record from the stream's current position into `out`. Returns false,

@@ -210,15 +210,16 @@ tresult PLUGIN_API VMEQ_Controller::notify (IMessage* message)
 void VMEQ_Controller::setParametersFrom (const double zoomLevelOutput[3],
                                          const BandParams (&bands)[kNumBands])
 {
-    setParamNormalized (Zoom, normalizedFromState (zoomLevelOutput[0]));
-    setParamNormalized (Level, normalizedFromState (zoomLevelOutput[1]));
-    setParamNormalized (Output, normalizedFromState (zoomLevelOutput[2]));
+    const ProcessorState start = processorStartState ();
+    setParamNormalized (Zoom, normalizedFromState (zoomLevelOutput[0], start.zoom));
+    setParamNormalized (Level, normalizedFromState (zoomLevelOutput[1], start.level));
+    setParamNormalized (Output, normalizedFromState (zoomLevelOutput[2], start.output));
     // In is on whenever the stored value is not 0, as the processor counts it (NaN is not 0).
     for (int b = 0; b < kNumBands; ++b)
         setParamNormalized (kBandInFirst + uint32 (b), bands[b].in != 0.0 ? 1.0 : 0.0);
     for (int field = 1; field < BandParams::kNumValues; ++field)
         for (int b = 0; b < kNumBands; ++b)
-            setParamNormalized (bandParamId (b, field), normalizedFromState (bands[b][field]));
+            setParamNormalized (bandParamId (b, field), normalizedFromState (bands[b][field], start.bands[b][field]));
 }
 
 tresult PLUGIN_API VMEQ_Controller::setComponentState (IBStream* state)

@@ -2,6 +2,7 @@
 // A controller initialised the way a host does it, and small helpers for texts and streams.
 
 #include "controller/vmeq_controller.h"
+#include "common/paramids.h"
 #include "common/statestream.h"
 
 #include "public.sdk/source/common/memorystream.h"
@@ -23,6 +24,20 @@ using Steinberg::Vst::String128;
 inline std::u16string text (const Steinberg::Vst::TChar* s) { return s ? std::u16string (s) : std::u16string (); }
 
 inline std::string ascii (const std::u16string& s) { return std::string (s.begin (), s.end ()); }
+
+/// Sets the stored field of ParamID `id` (Zoom, Level, Output or a band field) to `value`;
+/// Bypass and unknown ids change nothing.
+inline void setStoredField (ProcessorState& s, uint32_t id, double value)
+{
+    if (id == Zoom)
+        s.zoom = value;
+    else if (id == Level)
+        s.level = value;
+    else if (id == Output)
+        s.output = value;
+    else if (id >= kBandInFirst && id < kNumParameters)
+        s.bands[(id - kBandInFirst) % kNumBands][(id - kBandInFirst) / kNumBands] = value;
+}
 
 /// The normalized value of every parameter, indexed by ParamID.
 using ParameterValues = std::array<double, kNumParameters>;

@@ -106,18 +106,6 @@ struct StoredValueCase
 
 class StoredValues : public ControllerFixture, public ::testing::WithParamInterface<StoredValueCase> {};
 
-void storeField (ProcessorState& s, uint32 id, double value)
-{
-    if (id == Zoom)
-        s.zoom = value;
-    else if (id == Level)
-        s.level = value;
-    else if (id == Output)
-        s.output = value;
-    else
-        s.bands[(id - kBandInFirst) % 5][(id - kBandInFirst) / 5] = value;
-}
-
 TEST_P (StoredValues, AreTakenAsAParameterCanHoldThem)
 {
     const auto& c = GetParam ();
@@ -126,11 +114,10 @@ TEST_P (StoredValues, AreTakenAsAParameterCanHoldThem)
         SCOPED_TRACE (ownState ? "setState" : "setComponentState");
         controller->setParamNormalized (c.id, 0.625);
         ProcessorState s = distinctProcessorState ();
-        storeField (s, c.id, c.stored);
+        setStoredField (s, c.id, c.stored);
         auto stream = streamOf (ownState ? controllerStateBytes (controllerStateFrom (s)) : processorStateBytes (s));
         ASSERT_EQ (ownState ? controller->setState (stream) : controller->setComponentState (stream), kResultOk);
-        const double v = controller->getParamNormalized (c.id);
-        EXPECT_EQ (v, c.parameter);
+        EXPECT_NEAR (controller->getParamNormalized (c.id), c.parameter, 1e-6) << c.what;
     }
 }
 
@@ -143,12 +130,17 @@ INSTANTIATE_TEST_SUITE_P (
                        StoredValueCase {"In NaN is on, as in the processor", Band4_In, kNaN, 1.0},
                        StoredValueCase {"Zoom 1.5 limited", Zoom, 1.5, 1.0},
                        StoredValueCase {"Zoom -1 limited", Zoom, -1.0, 0.0},
-                       StoredValueCase {"Level NaN", Level, kNaN, 0.0},
                        StoredValueCase {"Output +inf", Output, kInf, 1.0},
                        StoredValueCase {"dB -inf", Band5_dB, -kInf, 0.0},
-                       StoredValueCase {"Hz NaN", Band2_Hz, kNaN, 0.0},
-                       StoredValueCase {"Q -NaN", Band3_Q, -kNaN, 0.0},
-                       StoredValueCase {"Type NaN", Band1_Type, kNaN, 0.0},
+                       // NaN takes the value the processor starts with, as the processor does.
+                       StoredValueCase {"Zoom NaN is 100%", Zoom, kNaN, 1.0 / 3.0},
+                       StoredValueCase {"Level NaN is 0 dB", Level, kNaN, 0.5},
+                       StoredValueCase {"Output NaN is -12 dB", Output, kNaN, 0.0},
+                       StoredValueCase {"Hz NaN is 200 Hz", Band2_Hz, kNaN, 0.301955},
+                       StoredValueCase {"Q -NaN is 1.0", Band3_Q, -kNaN, 0.415241},
+                       StoredValueCase {"dB NaN is 0 dB", Band4_dB, kNaN, 0.5},
+                       StoredValueCase {"Type NaN is Bell", Band1_Type, kNaN, 0.0},
+                       StoredValueCase {"Order NaN is 12 dB/oct", Band5_Order, kNaN, 1.0 / 3.0},
                        StoredValueCase {"Order 7", Band4_Order, 7.0, 1.0}));
 
 TEST_F (StateSync, NoStoredValueLeavesANaNBehind)
