@@ -227,6 +227,23 @@ TEST_F (MessageExchange, DisconnectClosesAnAnnouncedQueueAndStopsTheTimer)
     EXPECT_EQ (handler.getCurrentOrNewBlock ().blockID, InvalidDataExchangeBlockID);
 }
 
+TEST_F (MessageExchange, DestructionWithoutDisconnectStopsTheTimerAndSendsNothing)
+{
+    attachRunLoop ();
+    auto other = std::make_unique<DataExchangeHandler> (
+        nullptr, [this] (DataExchangeHandler::Config& c, const Vst::ProcessSetup&) {
+            c = config;
+            return true;
+        });
+    other->onConnect (peer, host);
+    other->onActivate (setup);
+    runLoop.pump ();
+    const auto sentBefore = peer->messages.size ();
+    other.reset ();
+    EXPECT_EQ (peer->messages.size (), sentBefore);
+    EXPECT_TRUE (runLoop.timers.empty ());
+}
+
 TEST_F (MessageExchange, RunLoopIsNeverQueriedAgain)
 {
     attachRunLoop ();

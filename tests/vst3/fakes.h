@@ -9,6 +9,7 @@
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <string>
@@ -208,7 +209,8 @@ public:
 };
 
 /// A host context: IHostApplication (messages from the SDK's host classes), and optionally a
-/// data-exchange queue and a run loop.
+/// data-exchange queue and a run loop. Reference counted (the SDK's HostApplication is not), so
+/// the sanitizer build sees a reference the handler fails to drop.
 class FakeHostContext : public Vst::HostApplication
 {
 public:
@@ -231,9 +233,18 @@ public:
         }
         return Vst::HostApplication::queryInterface (iid, obj);
     }
+    uint32 PLUGIN_API addRef () override { return uint32 (++references); }
+    uint32 PLUGIN_API release () override
+    {
+        const int left = --references;
+        if (left == 0)
+            delete this;
+        return uint32 (left);
+    }
 
     Vst::IDataExchangeHandler* queue;
     Linux::IRunLoop* runLoop;
+    std::atomic<int> references {1};
 };
 
 } // namespace vst3test

@@ -34,12 +34,14 @@ struct DataExchangeHandler::Impl : ITimerCallback
     {
     }
 
-    ~Impl () override { teardown (); }
+    // No message from the destructor: a host that destroys the processor without disconnecting
+    // it may already have torn down what stands behind the peer.
+    ~Impl () override { teardown (false); }
 
     //--- main thread
     void connect (IConnectionPoint* other, FUnknown* context)
     {
-        teardown ();
+        teardown (true);
         peer = other;
         hostContext = context;
         hostApp = FUnknownPtr<IHostApplication> (context);
@@ -48,7 +50,8 @@ struct DataExchangeHandler::Impl : ITimerCallback
             ensureTimer ();
     }
 
-    void teardown ()
+    /// Back to the unconnected state; notifyPeer: tell the peer about a queue it was told of.
+    void teardown (bool notifyPeer)
     {
         closeQueue ();
         if (timer)
@@ -56,7 +59,7 @@ struct DataExchangeHandler::Impl : ITimerCallback
             timer->stop ();
             timer = nullptr;
         }
-        if (announced && uiPool)
+        if (notifyPeer && announced && uiPool)
             sendQueueClosed (uiPool->config.userContextID);
         announced = false;
         uiPool = nullptr;
@@ -314,7 +317,7 @@ void DataExchangeHandler::onConnect (IConnectionPoint* other, FUnknown* hostCont
     impl->connect (other, hostContext);
 }
 
-void DataExchangeHandler::onDisconnect (IConnectionPoint* /*other*/) { impl->teardown (); }
+void DataExchangeHandler::onDisconnect (IConnectionPoint* /*other*/) { impl->teardown (true); }
 
 void DataExchangeHandler::onActivate (const ProcessSetup& setup, bool forceUseMessageHandling)
 {
