@@ -91,6 +91,7 @@ public:
     virtual void drawLine (const LinePair& line) = 0;
     virtual void drawLines (const LineList& lines);
     virtual void drawPolygon (const PointList& polygonPointList, const CDrawStyle drawStyle = kDrawStroked) = 0;
+    /// Filled: the whole rectangle. Stroked: the line runs inside the rectangle's edges.
     virtual void drawRect (const CRect& rect, const CDrawStyle drawStyle = kDrawStroked) = 0;
     /// Arc inside rect between two angles in degrees (0 = +x axis, growing clockwise on screen).
     virtual void drawArc (const CRect& rect, const float startAngle, const float endAngle,

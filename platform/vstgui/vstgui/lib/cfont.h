@@ -42,7 +42,8 @@ private:
 /// The family the standard fonts use; any sans family the platform has stands in for it.
 inline constexpr const char* kDefaultFontName = "DejaVu Sans";
 
-// Standard fonts: static objects that live for the whole program (never forget them).
+// Standard fonts: they live for the whole program (never forget them without remembering
+// first). Made during static initialisation: do not use them from other static initialisers.
 extern const CFontRef kSystemFont;          ///< 12
 extern const CFontRef kNormalFontVeryBig;   ///< 18
 extern const CFontRef kNormalFontBig;       ///< 14

@@ -67,7 +67,7 @@ public:
     bool setSize (CCoord width, CCoord height);
 
     // Redraw [UI thread]
-    /// Turns dirty views into invalid areas and calls the editor's idle (VST3Editor runs it on a timer).
+    /// Turns dirty views into invalid areas (the editor runs it on a timer).
     void idle ();
     /// rect in the frame's children coordinates (zoom 1); collected in device pixels.
     void invalidRect (const CRect& rect) override;

@@ -9,6 +9,7 @@
 #include "vstgui/lib/crect.h"
 #include "vstgui/lib/events.h"
 #include "vstgui/lib/vstguifwd.h"
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -185,9 +186,13 @@ protected:
     template <typename Fn>
     void forEachViewListener (Fn fn)
     {
-        auto copy = viewListeners;
+        // A listener may unregister itself or others while being told.
+        const auto copy = viewListeners;
         for (auto* l : copy)
-            fn (l);
+        {
+            if (std::find (viewListeners.begin (), viewListeners.end (), l) != viewListeners.end ())
+                fn (l);
+        }
     }
 
 private:

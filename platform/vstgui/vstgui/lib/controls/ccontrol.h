@@ -3,6 +3,7 @@
 // parameter it is bound to), a listener, and edit gestures framed by beginEdit/endEdit.
 
 #include "vstgui/lib/controls/icontrollistener.h"
+#include "vstgui/lib/cvstguitimer.h"
 #include "vstgui/lib/cview.h"
 #include <vector>
 

@@ -26,7 +26,7 @@ public:
     TextTruncateMode getTextTruncateMode () const { return textTruncateMode; }
 
     void draw (CDrawContext* context) override;
-    /// Fits the width to the text (needs a font); false when there is no text.
+    /// Takes the size of the background bitmap; false without one.
     bool sizeToFit () override;
     CView* newCopy () const override { return new CTextLabel (*this); }
 

@@ -4,6 +4,7 @@
 
 #include "vstgui/lib/platform/iplatformtimer.h"
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace VSTGUI {
@@ -42,6 +43,8 @@ private:
     std::vector<Entry> timers;
     uint64_t clock {0};
     uint64_t nextSerial {1};
+    /// Shared with the timers it made, so that a timer outliving the factory does not call it.
+    std::shared_ptr<bool> alive {std::make_shared<bool> (true)};
 };
 
 } // namespace VSTGUI

@@ -1,0 +1,310 @@
+#include "vstgui/lib/controls/ctextedit.h"
+
+#include "vstgui/lib/cframe.h"
+#include "vstgui/lib/platform/iplatformframe.h"
+
+namespace VSTGUI {
+
+namespace {
+bool isContinuationByte (char c) { return (static_cast<uint8_t> (c) & 0xC0) == 0x80; }
+
+/// UTF-8 bytes of a code point; empty for a surrogate or a value beyond Unicode.
+std::string encodeUTF8 (char32_t c)
+{
+    std::string s;
+    if (c < 0x80)
+        s += static_cast<char> (c);
+    else if (c < 0x800)
+    {
+        s += static_cast<char> (0xC0 | (c >> 6));
+        s += static_cast<char> (0x80 | (c & 0x3F));
+    }
+    else if (c >= 0xD800 && c <= 0xDFFF)
+        return {};
+    else if (c < 0x10000)
+    {
+        s += static_cast<char> (0xE0 | (c >> 12));
+        s += static_cast<char> (0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char> (0x80 | (c & 0x3F));
+    }
+    else if (c < 0x110000)
+    {
+        s += static_cast<char> (0xF0 | (c >> 18));
+        s += static_cast<char> (0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char> (0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char> (0x80 | (c & 0x3F));
+    }
+    return s;
+}
+} // namespace
+
+//------------------------------------------------------------------------------------------------
+InlineTextEdit::InlineTextEdit (const UTF8String& text) : text (text), caret (text.length ()) {}
+
+void InlineTextEdit::setText (const UTF8String& newText)
+{
+    text = newText;
+    caret = text.length ();
+}
+
+bool InlineTextEdit::handleEditKey (const KeyboardEvent& event)
+{
+    if (event.type != EventType::KeyDown)
+        return false;
+    std::string s = text.getString ();
+    switch (event.virt)
+    {
+        case VirtualKey::Back:
+            if (caret > 0)
+            {
+                size_t start = caret - 1;
+                while (start > 0 && isContinuationByte (s[start]))
+                    --start;
+                s.erase (start, caret - start);
+                caret = start;
+                text = s;
+            }
+            return true;
+        case VirtualKey::Delete:
+            if (caret < s.size ())
+            {
+                size_t end = caret + 1;
+                while (end < s.size () && isContinuationByte (s[end]))
+                    ++end;
+                s.erase (caret, end - caret);
+                text = s;
+            }
+            return true;
+        case VirtualKey::Left:
+            while (caret > 0)
+            {
+                --caret;
+                if (!isContinuationByte (s[caret]))
+                    break;
+            }
+            return true;
+        case VirtualKey::Right:
+            while (caret < s.size ())
+            {
+                ++caret;
+                if (caret == s.size () || !isContinuationByte (s[caret]))
+                    break;
+            }
+            return true;
+        case VirtualKey::Home: caret = 0; return true;
+        case VirtualKey::End: caret = s.size (); return true;
+        case VirtualKey::Space:
+        case VirtualKey::None: break;
+        default: return false;
+    }
+    if (event.modifiers.has (ModifierKey::Control) || event.modifiers.has (ModifierKey::Super))
+        return false;
+    char32_t c = event.character;
+    if (event.virt == VirtualKey::Space && c == 0)
+        c = U' ';
+    if (c < 0x20 || c == 0x7F)
+        return false;
+    const std::string bytes = encodeUTF8 (c);
+    if (bytes.empty ())
+        return false;
+    s.insert (caret, bytes);
+    caret += bytes.size ();
+    text = s;
+    return true;
+}
+
+//------------------------------------------------------------------------------------------------
+CTextEdit::CTextEdit (const CRect& size, IControlListener* l, int32_t t, UTF8StringPtr txt, CBitmap* background,
+                      const int32_t style)
+: CTextLabel (size, txt, background, style)
+{
+    listener = l;
+    tag = t;
+    setWantsFocus (true);
+}
+
+CTextEdit::CTextEdit (const CTextEdit& other)
+: CTextLabel (other),
+  stringToValueFunction (other.stringToValueFunction),
+  placeholderString (other.placeholderString),
+  immediateTextChange (other.immediateTextChange),
+  secureStyle (other.secureStyle)
+{
+}
+
+CTextEdit::~CTextEdit () noexcept = default;
+
+void CTextEdit::setStringToValueFunction (const StringToValueFunction& func) { stringToValueFunction = func; }
+void CTextEdit::setStringToValueFunction (StringToValueFunction&& func) { stringToValueFunction = std::move (func); }
+
+void CTextEdit::setValue (float val)
+{
+    CTextLabel::setValue (val);
+    std::string result;
+    if (valueToStringFunction && valueToStringFunction (getValue (), result, this))
+    {
+        // The binding's own text: stored as it is, not read back as a typed value.
+        CTextLabel::setText (result);
+        if (textField)
+            textField->setText (result);
+        return;
+    }
+    setText (getValueText (getValue ()));
+}
+
+void CTextEdit::setText (const UTF8String& txt)
+{
+    if (stringToValueFunction)
+    {
+        float v = getValue ();
+        if (!stringToValueFunction (txt, v, this))
+            return; // not taken: value and text stay
+        CTextLabel::setValue (v);
+        const UTF8String shown (getValueText (getValue ()));
+        CTextLabel::setText (shown);
+        if (textField)
+            textField->setText (shown);
+        return;
+    }
+    CTextLabel::setText (txt);
+    // Only a different text replaces the field's (its caret stays while typing commits at once).
+    if (textField && textField->getText () != txt)
+        textField->setText (txt);
+}
+
+void CTextEdit::takeFocus ()
+{
+    if (textField)
+        return;
+    textField = std::make_unique<InlineTextEdit> (getText ());
+    CFrame* frame = getFrame ();
+    if (frame && frame->getFocusView () != this)
+        frame->setFocusView (this); // calls takeFocus again, which returns above
+    if (frame && frame->getPlatformFrame () && textField)
+    {
+        CPoint topLeft = getViewSize ().getTopLeft (), bottomRight = getViewSize ().getBottomRight ();
+        localToFrame (topLeft);
+        localToFrame (bottomRight);
+        frame->getPlatformFrame ()->onTextFieldOpened (this, CRect (topLeft, bottomRight - topLeft));
+    }
+    invalid ();
+    CTextLabel::takeFocus ();
+}
+
+void CTextEdit::looseFocus ()
+{
+    if (textField)
+        closeTextField (true);
+    if (CFrame* frame = getFrame (); frame && frame->getFocusView () == this)
+    {
+        frame->setFocusView (nullptr); // comes back here once, with the field closed
+        return;
+    }
+    CTextLabel::looseFocus ();
+}
+
+void CTextEdit::closeTextField (bool commit)
+{
+    if (!textField)
+        return;
+    const UTF8String typed = textField->getText ();
+    textField.reset ();
+    if (CFrame* frame = getFrame (); frame && frame->getPlatformFrame ())
+        frame->getPlatformFrame ()->onTextFieldClosed (this);
+    SharedPointer<CTextEdit> guard (this);
+    if (commit && typed != getText ())
+    {
+        beginEdit ();
+        setText (typed);
+        valueChanged ();
+        endEdit ();
+    }
+    invalid ();
+}
+
+void CTextEdit::onKeyboardEvent (KeyboardEvent& event)
+{
+    if (!textField || event.type != EventType::KeyDown)
+        return;
+    const bool isReturn = event.virt == VirtualKey::Return || event.virt == VirtualKey::Enter;
+    const bool isEscape = event.virt == VirtualKey::Escape;
+    if (!isReturn && !isEscape)
+        return;
+    if (isEscape)
+        textField->setText (getText ());
+    if (CFrame* frame = getFrame (); frame && frame->getFocusView () == this)
+        frame->setFocusView (nullptr);
+    else
+        looseFocus ();
+    event.consumed = true;
+}
+
+void CTextEdit::dispatchTextFieldKey (KeyboardEvent& event)
+{
+    SharedPointer<CTextEdit> guard (this);
+    onKeyboardEvent (event);
+    if (event.consumed || !textField)
+        return;
+    if (textField->handleEditKey (event))
+    {
+        event.consumed = true;
+        invalid ();
+        if (immediateTextChange && textField->getText () != getText ())
+        {
+            const UTF8String typed = textField->getText ();
+            beginEdit ();
+            setText (typed);
+            valueChanged ();
+            endEdit ();
+        }
+    }
+}
+
+CMouseEventResult CTextEdit::onMouseDown (CPoint& where, const CButtonState& buttons)
+{
+    (void)where;
+    if (!buttons.isLeftButton ())
+        return kMouseEventNotHandled;
+    if (textField)
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    if ((getStyle () & kDoubleClickStyle) && !buttons.isDoubleClick ())
+        return kMouseEventNotHandled;
+    takeFocus ();
+    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+void CTextEdit::draw (CDrawContext* context)
+{
+    if (!textField)
+    {
+        CTextLabel::draw (context);
+        return;
+    }
+    drawBack (context);
+    CRect r (getViewSize ());
+    r.inset (textInset);
+    context->setFont (font);
+    const std::string& typed = textField->getText ().getString ();
+    const CCoord textWidth = context->getStringWidth (typed);
+    CCoord x = r.left;
+    if (horiTxtAlign == kCenterText)
+        x = r.left + (r.getWidth () - textWidth) / 2.;
+    else if (horiTxtAlign == kRightText)
+        x = r.right - textWidth;
+    context->setFontColor (fontColor);
+    context->drawString (typed, CRect (x, r.top, x + textWidth + 1., r.bottom), kLeftText, antialias);
+
+    // Caret and a frame in the font colour show that the field is open.
+    const CCoord caretX = x + context->getStringWidth (typed.substr (0, textField->getCaret ()));
+    context->setDrawMode (kAliasing);
+    context->setLineWidth (1.);
+    context->setLineStyle (kLineSolid);
+    context->setFrameColor (fontColor);
+    const CCoord caretHeight = std::min<CCoord> (r.getHeight (), font ? font->getSize () + 4. : r.getHeight ());
+    const CCoord midY = r.top + r.getHeight () / 2.;
+    context->drawLine ({caretX, midY - caretHeight / 2.}, {caretX, midY + caretHeight / 2.});
+    context->drawRect (getViewSize (), kDrawStroked);
+    setDirty (false);
+}
+
+} // namespace VSTGUI
