@@ -54,6 +54,21 @@ std::string fixedText (const char16 (&text)[N])
     return toUtf8 (text, N);
 }
 
+/// Copies a PClassInfo2 or PClassInfoW (8- or 16-bit text) into an entry.
+template <typename Info>
+void fillEntry (ClassEntry& entry, const Info& info)
+{
+    std::memcpy (entry.cid, info.cid, sizeof (TUID));
+    entry.cardinality = info.cardinality;
+    entry.category = fixedText (info.category);
+    entry.name = fixedText (info.name);
+    entry.classFlags = info.classFlags;
+    entry.subCategories = fixedText (info.subCategories);
+    entry.vendor = fixedText (info.vendor);
+    entry.version = fixedText (info.version);
+    entry.sdkVersion = fixedText (info.sdkVersion);
+}
+
 } // namespace
 
 std::string Module::modulePathOf (const std::string& bundlePath)
@@ -168,32 +183,14 @@ void Module::readClasses ()
         if (pluginFactory3 && pluginFactory3->getClassInfoUnicode (i, &wide) == kResultOk)
         {
             entry.fromUnicode = true;
-            std::memcpy (entry.cid, wide.cid, sizeof (TUID));
-            entry.cardinality = wide.cardinality;
-            entry.category = fixedText (wide.category);
-            entry.name = fixedText (wide.name);
-            entry.classFlags = wide.classFlags;
-            entry.subCategories = fixedText (wide.subCategories);
-            entry.vendor = fixedText (wide.vendor);
-            entry.version = fixedText (wide.version);
-            entry.sdkVersion = fixedText (wide.sdkVersion);
+            fillEntry (entry, wide);
         }
         PClassInfo2 info2 {};
         if (pluginFactory2 && pluginFactory2->getClassInfo2 (i, &info2) == kResultOk)
         {
             entry.fromInfo2 = true;
             if (!entry.fromUnicode)
-            {
-                std::memcpy (entry.cid, info2.cid, sizeof (TUID));
-                entry.cardinality = info2.cardinality;
-                entry.category = fixedText (info2.category);
-                entry.name = fixedText (info2.name);
-                entry.classFlags = info2.classFlags;
-                entry.subCategories = fixedText (info2.subCategories);
-                entry.vendor = fixedText (info2.vendor);
-                entry.version = fixedText (info2.version);
-                entry.sdkVersion = fixedText (info2.sdkVersion);
-            }
+                fillEntry (entry, info2);
         }
         if (!entry.fromUnicode && !entry.fromInfo2)
         {
