@@ -4,6 +4,8 @@
 
 #include "public.sdk/source/common/pluginview.h"
 
+#include "answers.h"
+
 #include <gtest/gtest.h>
 
 using namespace Steinberg;
@@ -11,16 +13,6 @@ using namespace Steinberg::Vst;
 using namespace vmeqhost;
 
 namespace {
-
-template <typename Object>
-bool answers (Object& object, const TUID iid)
-{
-    void* answer = nullptr;
-    if (object.queryInterface (iid, &answer) != kResultOk)
-        return false;
-    static_cast<FUnknown*> (answer)->release ();
-    return true;
-}
 
 class NullTimer : public Linux::ITimerHandler
 {
@@ -76,18 +68,18 @@ TEST (ComponentHandler, IsAFrameOnlyWhenAskedAndAnswersRunLoopOnlyWithOne)
 {
     ComponentHandler handler;
     RunLoop loop;
-    EXPECT_TRUE (answers (handler, IComponentHandler_iid));
-    EXPECT_FALSE (answers (handler, IPlugFrame_iid));
-    EXPECT_FALSE (answers (handler, Linux::IRunLoop_iid));
+    EXPECT_TRUE (answers (&handler, IComponentHandler_iid));
+    EXPECT_FALSE (answers (&handler, IPlugFrame_iid));
+    EXPECT_FALSE (answers (&handler, Linux::IRunLoop_iid));
 
     handler.setActsAsFrame (true);
-    EXPECT_TRUE (answers (handler, IPlugFrame_iid));
-    EXPECT_FALSE (answers (handler, Linux::IRunLoop_iid)) << "no editor yet, so no run loop (Ardour 7)";
+    EXPECT_TRUE (answers (&handler, IPlugFrame_iid));
+    EXPECT_FALSE (answers (&handler, Linux::IRunLoop_iid)) << "no editor yet, so no run loop (Ardour 7)";
 
     handler.setRunLoop (&loop);
-    EXPECT_TRUE (answers (handler, Linux::IRunLoop_iid));
+    EXPECT_TRUE (answers (&handler, Linux::IRunLoop_iid));
     handler.setRunLoop (nullptr);
-    EXPECT_FALSE (answers (handler, Linux::IRunLoop_iid));
+    EXPECT_FALSE (answers (&handler, Linux::IRunLoop_iid));
     EXPECT_EQ (handler.outstandingReferences (), 0);
 }
 

@@ -7,6 +7,8 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
+#include "answers.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,16 +18,6 @@ using namespace Steinberg::Vst;
 using namespace vmeqhost;
 
 namespace {
-
-template <typename Object>
-bool answers (Object& object, const TUID iid)
-{
-    void* answer = nullptr;
-    if (object.queryInterface (iid, &answer) != kResultOk)
-        return false;
-    static_cast<FUnknown*> (answer)->release ();
-    return true;
-}
 
 } // namespace
 
@@ -78,11 +70,11 @@ TEST (HostContext, AnswersExactlyTheInterfacesSwitchedOn)
         context.setInterfaceSupport (c.interfaceSupport);
         context.setDataExchangeQueue (c.queue ? &queue : nullptr);
         context.setRunLoop (c.runLoop ? &loop : nullptr);
-        EXPECT_TRUE (answers (context, IHostApplication_iid)) << c.what;
-        EXPECT_TRUE (answers (context, FUnknown_iid)) << c.what;
-        EXPECT_EQ (answers (context, IPlugInterfaceSupport_iid), c.interfaceSupport) << c.what;
-        EXPECT_EQ (answers (context, IDataExchangeHandler_iid), c.queue) << c.what;
-        EXPECT_EQ (answers (context, Linux::IRunLoop_iid), c.runLoop) << c.what;
+        EXPECT_TRUE (answers (&context, IHostApplication_iid)) << c.what;
+        EXPECT_TRUE (answers (&context, FUnknown_iid)) << c.what;
+        EXPECT_EQ (answers (&context, IPlugInterfaceSupport_iid), c.interfaceSupport) << c.what;
+        EXPECT_EQ (answers (&context, IDataExchangeHandler_iid), c.queue) << c.what;
+        EXPECT_EQ (answers (&context, Linux::IRunLoop_iid), c.runLoop) << c.what;
         EXPECT_EQ (context.isPlugInterfaceSupported (IDataExchangeHandler_iid) == kResultTrue, c.queue) << c.what;
         EXPECT_EQ (context.isPlugInterfaceSupported (IDataExchangeReceiver_iid) == kResultTrue, c.queue) << c.what;
         EXPECT_EQ (context.isPlugInterfaceSupported (IAudioProcessor_iid), kResultTrue) << c.what;
@@ -110,9 +102,9 @@ TEST (HostContext, Ardour7ContextOffersNeitherQueueNorRunLoop)
     String128 name {};
     context->getName (name);
     EXPECT_EQ (toUtf8 (name, 128), "Ardour");
-    EXPECT_TRUE (answers (*context, IPlugInterfaceSupport_iid));
-    EXPECT_FALSE (answers (*context, IDataExchangeHandler_iid));
-    EXPECT_FALSE (answers (*context, Linux::IRunLoop_iid));
+    EXPECT_TRUE (answers (context.get (), IPlugInterfaceSupport_iid));
+    EXPECT_FALSE (answers (context.get (), IDataExchangeHandler_iid));
+    EXPECT_FALSE (answers (context.get (), Linux::IRunLoop_iid));
     EXPECT_EQ (context->isPlugInterfaceSupported (IDataExchangeHandler_iid), kResultFalse);
     EXPECT_EQ (context->isPlugInterfaceSupported (IDataExchangeReceiver_iid), kResultFalse);
 }

@@ -2,6 +2,8 @@
 
 #include "fixturelog.h"
 
+#include "answers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,16 +45,6 @@ struct FakeModule : ::testing::Test
     FixtureLog log {VMEQTEST_FAKE_MODULE};
     std::shared_ptr<Module> module;
 };
-
-template <typename Object>
-bool answers (Object* object, const TUID iid)
-{
-    void* answer = nullptr;
-    if (!object || object->queryInterface (iid, &answer) != kResultOk)
-        return false;
-    static_cast<FUnknown*> (answer)->release ();
-    return true;
-}
 
 } // namespace
 
