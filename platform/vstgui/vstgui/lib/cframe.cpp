@@ -57,7 +57,7 @@ void CFrame::setFocusView (CView* view)
     focusView = view;
     if (old)
         old->looseFocus ();
-    if (focusView && focusView == view)
+    if (view && focusView == view)
         view->takeFocus ();
 }
 

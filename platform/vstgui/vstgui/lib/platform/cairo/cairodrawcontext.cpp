@@ -167,8 +167,9 @@ double CairoDrawContext::pixelOffset () const
 {
     if (getDrawMode ().antiAliasing () || !getDrawMode ().integralMode ())
         return 0.;
-    const long width = std::lround (getLineWidth () * transformScale (getCurrentTransform ()));
-    return (width % 2) ? 0.5 : 0.;
+    // The line fills the whole device pixels that start at the snapped coordinate.
+    const double width = std::max (1., std::round (getLineWidth () * transformScale (getCurrentTransform ())));
+    return width / 2.;
 }
 
 void CairoDrawContext::drawLine (const LinePair& line)

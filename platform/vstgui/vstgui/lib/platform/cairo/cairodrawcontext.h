@@ -45,7 +45,7 @@ private:
     void applyFont ();
     void strokeOrFill (CDrawStyle style);
     void addPathElements (const CGraphicsPath& path);
-    /// Half-pixel offset for crisp 1-pixel lines when drawing aliased in integral mode.
+    /// Offset from a snapped device coordinate to the centre of an aliased line (half its width).
     double pixelOffset () const;
 
     cairo_t* cr;
