@@ -37,8 +37,7 @@ if(TARGET processor AND TARGET controller AND EXISTS "${PROJECT_SOURCE_DIR}/proc
   target_link_options(vmeq_module PRIVATE
     "LINKER:--version-script=${_exports}"
     "LINKER:--undefined=ModuleEntry"
-    "LINKER:--undefined=ModuleExit"
-    "LINKER:--exclude-libs,ALL")
+    "LINKER:--undefined=ModuleExit")
   if(NOT VMEQ_SANITIZE)
     # Every symbol the module needs is resolved at link time (the sanitizer runtime is not).
     target_link_options(vmeq_module PRIVATE "LINKER:--no-undefined")

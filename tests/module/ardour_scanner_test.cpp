@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -61,6 +63,28 @@ std::string readFile (const std::string& path)
     return text.str ();
 }
 
+/// The attributes of the first <element ...> in xml (no entity decoding: our values have none).
+std::map<std::string, std::string> attributesOf (const std::string& xml, const std::string& element)
+{
+    std::map<std::string, std::string> attributes;
+    const size_t start = xml.find ("<" + element + " ");
+    if (start == std::string::npos)
+        return attributes;
+    const size_t end = xml.find ('>', start);
+    size_t pos = start + element.size () + 2;
+    while (pos < end)
+    {
+        const size_t eq = xml.find ("=\"", pos);
+        if (eq == std::string::npos || eq > end)
+            break;
+        const size_t close = xml.find ('"', eq + 2);
+        size_t keyStart = xml.find_last_of (' ', eq) + 1;
+        attributes[xml.substr (keyStart, eq - keyStart)] = xml.substr (eq + 2, close - eq - 2);
+        pos = close + 1;
+    }
+    return attributes;
+}
+
 TEST (ArdourScanner, AcceptsTheBundleAndCachesBothClasses)
 {
     if (VMEQ_SANITIZED)
@@ -88,15 +112,29 @@ TEST (ArdourScanner, AcceptsTheBundleAndCachesBothClasses)
     EXPECT_EQ (WEXITSTATUS (status), 0) << output;
     std::cout << "[scanner] " << output << std::endl;
 
+    EXPECT_NE (output.find ("Class count: 2"), std::string::npos) << output;
+    EXPECT_NE (output.find ("Class: 0 'Velmora EQ' 'Audio Module Class'"), std::string::npos) << output;
+    EXPECT_NE (output.find ("Found Plugin: Velmora EQ"), std::string::npos) << output;
+
     std::string cached;
     for (const auto& file : filesBelow (cache + "/ardour7/vst"))
         if (file.size () > 4 && file.compare (file.size () - 4, 4, ".v3i") == 0)
             cached += readFile (file);
     ASSERT_FALSE (cached.empty ()) << "no .v3i cache file written\n" << output;
     std::cout << "[cache] " << cached << std::endl;
-    for (const char* expected : {"Velmora EQ", "tolvane", "Fx", "VST 3.7.9", "n-inputs=\"2\"",
-                                 "n-outputs=\"2\""})
-        EXPECT_NE (cached.find (expected), std::string::npos) << "cache lacks " << expected << "\n" << cached;
+
+    const auto info = attributesOf (cached, "VST3Info");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"name", "Velmora EQ"},   {"vendor", "tolvane"}, {"category", "Fx"},
+        {"version", "1.1.2.0"},   {"sdk-version", "VST 3.7.9"},
+        {"n_inputs", "2"},        {"n_outputs", "2"},    {"n_aux_inputs", "0"},
+        {"n_aux_outputs", "0"},   {"n_midi_inputs", "0"}, {"n_midi_outputs", "0"}};
+    for (const auto& [key, value] : expected)
+    {
+        auto it = info.find (key);
+        ASSERT_NE (it, info.end ()) << "cache lacks " << key << "\n" << cached;
+        EXPECT_EQ (it->second, value) << key;
+    }
 
     std::system (("rm -rf " + shellQuote (home)).c_str ());
 }

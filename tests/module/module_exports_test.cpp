@@ -48,7 +48,7 @@ protected:
         ASSERT_NE (handle, nullptr) << dlerror ();
         entry = reinterpret_cast<bool (*) (void*)> (dlsym (handle, "ModuleEntry"));
         exit = reinterpret_cast<bool (*) ()> (dlsym (handle, "ModuleExit"));
-        getFactory = reinterpret_cast<Steinberg::GetFactoryProc> (dlsym (handle, "GetPluginFactory"));
+        getFactory = reinterpret_cast<GetFactoryProc> (dlsym (handle, "GetPluginFactory"));
         ASSERT_TRUE (entry && exit && getFactory);
     }
     void TearDown () override
@@ -60,7 +60,7 @@ protected:
     void* handle = nullptr;
     bool (*entry) (void*) = nullptr;
     bool (*exit) () = nullptr;
-    Steinberg::GetFactoryProc getFactory = nullptr;
+    GetFactoryProc getFactory = nullptr;
 };
 
 TEST_F (LoadedModule, EntryIsCountedAndBalancedByExit)

@@ -217,6 +217,8 @@ struct DataExchangeHandler::Impl : ITimerCallback
         }
         // Then the queue's present state.
         const uint32 state = sessionState.load (std::memory_order_acquire);
+        if (publishedPool.load (std::memory_order_acquire) != uiPool)
+            return; // reopened with another configuration meanwhile: next tick
         const bool open = (state & 1u) != 0;
         if (announced && (!open || announcedSession != state >> 1))
         {
