@@ -159,7 +159,7 @@ struct HostQueue : Steinberg::Vst::IDataExchangeHandler
 /// A host context that answers IHostApplication and, when given a queue, IDataExchangeHandler.
 struct HostContext : Steinberg::FUnknown
 {
-    Steinberg::IPtr<Steinberg::Vst::HostApplication> app = Steinberg::owned (new Steinberg::Vst::HostApplication ());
+    Steinberg::Vst::HostApplication app; ///< the SDK's host application is not reference counted
     HostQueue* queue = nullptr;
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
@@ -174,7 +174,7 @@ struct HostContext : Steinberg::FUnknown
             *obj = this;
             return Steinberg::kResultOk;
         }
-        return app->queryInterface (iid, obj);
+        return app.queryInterface (iid, obj);
     }
     Steinberg::uint32 PLUGIN_API addRef () override { return 1; }
     Steinberg::uint32 PLUGIN_API release () override { return 1; }

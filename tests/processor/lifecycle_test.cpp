@@ -65,9 +65,9 @@ TEST (Lifecycle, ConstructionValues)
 
 TEST (Lifecycle, InitializeAddsStereoBusesAndDesignsKernels)
 {
-    IPtr<HostApplication> host = owned (new HostApplication ());
+    HostApplication host; // not reference counted
     ProcessorRef p;
-    ASSERT_EQ (p->initialize (host), kResultOk);
+    ASSERT_EQ (p->initialize (&host), kResultOk);
     EXPECT_EQ (p->getBusCount (kAudio, kInput), 1);
     EXPECT_EQ (p->getBusCount (kAudio, kOutput), 1);
     EXPECT_EQ (busName (*p, kInput), "Stereo In");
@@ -95,7 +95,7 @@ TEST (Lifecycle, InitializeAddsStereoBusesAndDesignsKernels)
     }
 
     // A second initialize is refused by the base and adds nothing.
-    EXPECT_EQ (p->initialize (host), kResultFalse);
+    EXPECT_EQ (p->initialize (&host), kResultFalse);
     EXPECT_EQ (p->getBusCount (kAudio, kInput), 1);
     EXPECT_EQ (p->getBusCount (kAudio, kOutput), 1);
 }

@@ -13,6 +13,14 @@
 #include <new>
 #include <pthread.h>
 
+// The sanitizer build keeps its own allocator and interceptors: nothing is replaced there and
+// the counting tests are skipped.
+#if defined(__SANITIZE_ADDRESS__)
+#define VMEQ_COUNTING 0
+#else
+#define VMEQ_COUNTING 1
+#endif
+
 namespace {
 
 std::atomic<bool> armed {false};
@@ -20,7 +28,7 @@ pthread_t armedThread;
 std::atomic<long> allocations {0};
 std::atomic<long> locks {0};
 
-void noteAllocation ()
+[[maybe_unused]] void noteAllocation ()
 {
     if (armed.load (std::memory_order_relaxed) && pthread_equal (pthread_self (), armedThread))
         allocations.fetch_add (1, std::memory_order_relaxed);
@@ -38,6 +46,11 @@ struct Armed
     ~Armed () { armed = false; }
 };
 
+} // namespace
+
+#if VMEQ_COUNTING
+namespace {
+__attribute__ ((noinline)) void releaseMemory (void* p) { std::free (p); }
 } // namespace
 
 void* operator new (size_t size)
@@ -63,17 +76,16 @@ void* operator new (size_t size, std::align_val_t align)
     throw std::bad_alloc ();
 }
 void* operator new[] (size_t size, std::align_val_t align) { return operator new (size, align); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { releaseMemory (p); }
+void operator delete[] (void* p) noexcept { releaseMemory (p); }
+void operator delete (void* p, size_t) noexcept { releaseMemory (p); }
+void operator delete[] (void* p, size_t) noexcept { releaseMemory (p); }
+void operator delete (void* p, std::align_val_t) noexcept { releaseMemory (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { releaseMemory (p); }
+void operator delete (void* p, size_t, std::align_val_t) noexcept { releaseMemory (p); }
+void operator delete[] (void* p, size_t, std::align_val_t) noexcept { releaseMemory (p); }
 
-#if !defined(__SANITIZE_ADDRESS__)
-// malloc and friends too (PFFFT, the SDK's C code); the sanitizer build keeps its own.
+// malloc and friends too (PFFFT, the SDK's C code).
 extern "C" {
 void* __libc_malloc (size_t);
 void* __libc_calloc (size_t, size_t);
@@ -109,7 +121,6 @@ int posix_memalign (void** out, size_t align, size_t size)
 }
 void free (void* p) { __libc_free (p); }
 }
-#endif
 
 namespace {
 using LockFunction = int (*) (pthread_mutex_t*);
@@ -141,6 +152,7 @@ extern "C" int pthread_mutex_trylock (pthread_mutex_t* m)
     noteLock ();
     return realTryLock (m);
 }
+#endif // VMEQ_COUNTING
 
 namespace tolvane::test {
 namespace {
@@ -151,6 +163,8 @@ using namespace Steinberg::Vst;
 // The counters themselves work: an allocation and a lock while armed are seen.
 TEST (RealTime, CountersSeeAllocationsAndLocks)
 {
+    if (!VMEQ_COUNTING)
+        GTEST_SKIP () << "allocation counting needs the plain allocator (sanitizer build)";
     pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
     long seenAllocations, seenLocks;
     {
@@ -172,6 +186,8 @@ class ProcessIsRealTimeSafe : public ::testing::TestWithParam<Transport> {};
 
 TEST_P (ProcessIsRealTimeSafe, NoAllocationNoLock)
 {
+    if (!VMEQ_COUNTING)
+        GTEST_SKIP () << "allocation counting needs the plain allocator (sanitizer build)";
     ModuleRunLoopLease runLoop;
     HostQueue queue;
     HostContext context;
