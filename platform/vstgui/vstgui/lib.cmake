@@ -21,3 +21,7 @@ target_sources(vstgui PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/cairodrawcontext.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/offscreen.cpp
 )
+
+# The off-screen helper frees fontconfig's process-wide caches for leak-checked test programs.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+target_link_libraries(vstgui PUBLIC PkgConfig::FONTCONFIG)

@@ -3,6 +3,7 @@
 #include "vstgui/lib/cview.h"
 #include "vstgui/lib/platform/cairo/cairodrawcontext.h"
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <cmath>
 
 namespace VSTGUI {
@@ -135,6 +136,12 @@ bool readImageFromPNG (const UTF8String& path, RenderedImage& image)
     }
     cairo_surface_destroy (surface);
     return ok;
+}
+
+void releaseCairoBackendCaches ()
+{
+    cairo_debug_reset_static_data ();
+    FcFini ();
 }
 
 } // namespace VSTGUI

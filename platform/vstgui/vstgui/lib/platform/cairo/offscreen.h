@@ -32,4 +32,9 @@ bool writeImageToPNG (const RenderedImage& image, const UTF8String& path);
 /// Reads a PNG file (for comparing with a reference picture); false when it cannot.
 bool readImageFromPNG (const UTF8String& path, RenderedImage& image);
 
+/// Frees the font and surface caches that cairo and fontconfig keep for the whole process, so
+/// that leak checkers see a clean exit. Only for test programs, after the last drawing: a plug-in
+/// never calls it (the host may still use fontconfig).
+void releaseCairoBackendCaches ();
+
 } // namespace VSTGUI
