@@ -10,6 +10,7 @@
 // own fixed order) can run side by side; and in stereo both channels share two-double lanes.
 
 #include "processor/bandlanes.h"
+#include "processor/magnitudes.h"
 #include "processor/vmeq_processor.h"
 
 #include <algorithm>
@@ -267,12 +268,7 @@ void VMEQ_Processor::runLanes (Sample* const* inputs, Sample* const* outputs, in
 
 void VMEQ_Processor::updateMagnitudes ()
 {
-    const float* frame = analyzer.frame;
-    float* m = magnitudes.data ();
-    m[0] = std::fabs (frame[0]);
-    for (int k = 1; k < kNumSpectrumBins - 1; ++k)
-        m[k] = std::hypot (frame[2 * k], frame[2 * k + 1]);
-    m[kNumSpectrumBins - 1] = std::fabs (frame[1]);
+    spectrumMagnitudes (analyzer.frame, magnitudes.data ());
     magnitudesStale = false;
 }
 
