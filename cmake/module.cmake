@@ -43,18 +43,20 @@ if(TARGET processor AND TARGET controller AND EXISTS "${PROJECT_SOURCE_DIR}/proc
     target_link_options(vmeq_module PRIVATE "LINKER:--no-undefined")
   endif()
 
-  # Resources: the UI description and the images beside it.
-  file(GLOB _resources CONFIGURE_DEPENDS
-    "${PROJECT_SOURCE_DIR}/resources/*.uidesc"
-    "${PROJECT_SOURCE_DIR}/resources/*.png")
-  add_custom_command(TARGET vmeq_module POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${VMEQ_BUNDLE_DIR}/Contents/Resources"
-    VERBATIM)
+  # Resources: everything in resources/ (the UI description and its images), refreshed on
+  # every build so that an edited UI description reaches the bundle without relinking.
+  file(GLOB_RECURSE _resources CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}/resources"
+    "${PROJECT_SOURCE_DIR}/resources/*")
+  set(_copy_resources ${CMAKE_COMMAND} -E make_directory "${VMEQ_BUNDLE_DIR}/Contents/Resources")
   foreach(_resource IN LISTS _resources)
-    add_custom_command(TARGET vmeq_module POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${_resource}" "${VMEQ_BUNDLE_DIR}/Contents/Resources/"
-      VERBATIM)
+    get_filename_component(_subdir "${_resource}" DIRECTORY)
+    list(APPEND _copy_resources
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${VMEQ_BUNDLE_DIR}/Contents/Resources/${_subdir}"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/resources/${_resource}"
+              "${VMEQ_BUNDLE_DIR}/Contents/Resources/${_resource}")
   endforeach()
+  add_custom_target(vmeq_bundle_resources ALL ${_copy_resources} VERBATIM)
+  add_dependencies(vmeq_module vmeq_bundle_resources)
 
   install(DIRECTORY "${VMEQ_BUNDLE_DIR}" DESTINATION "${VMEQ_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
 

@@ -5,10 +5,12 @@
 
 namespace {
 std::atomic<std::size_t> allocations {0};
+thread_local std::size_t threadAllocations = 0;
 
 void* allocate (std::size_t size, std::size_t alignment)
 {
     allocations.fetch_add (1, std::memory_order_relaxed);
+    ++threadAllocations;
     if (size == 0)
         size = 1;
     if (alignment <= alignof (std::max_align_t))
@@ -19,6 +21,7 @@ void* allocate (std::size_t size, std::size_t alignment)
 } // namespace
 
 std::size_t vst3test::allocationCount () { return allocations.load (std::memory_order_relaxed); }
+std::size_t vst3test::threadAllocationCount () { return threadAllocations; }
 
 void* operator new (std::size_t size)
 {

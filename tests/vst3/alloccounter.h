@@ -8,6 +8,8 @@
 namespace vst3test {
 
 std::size_t allocationCount ();
+/// Allocations made by the calling thread.
+std::size_t threadAllocationCount ();
 
 /// Allocations between construction and count().
 class AllocationScope

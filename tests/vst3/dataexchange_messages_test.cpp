@@ -383,5 +383,58 @@ TEST_F (MessageExchange, AudioThreadAndTimerHandOverEveryBlockIntact)
     EXPECT_TRUE (intact);
 }
 
+TEST_F (MessageExchange, ReactivationOnTheAudioThreadWhileTheTimerRuns)
+{
+    // Ardour reactivates on its real-time thread after an export; the UI timer keeps running.
+    attachRunLoop ();
+    connectAndActivate ();
+    handler.onDeactivate ();
+    std::atomic<bool> done {false};
+    std::size_t audioAllocations = 0;
+    std::thread audio ([&] {
+        const std::size_t before = threadAllocationCount ();
+        for (int cycle = 0; cycle < 2000; ++cycle)
+        {
+            handler.onActivate (setup);
+            for (int block = 0; block < 3; ++block)
+                sendFilled (uint8 (cycle));
+            handler.getCurrentOrNewBlock (); // held across the deactivation
+            handler.onDeactivate ();
+        }
+        audioAllocations = threadAllocationCount () - before;
+        done = true;
+    });
+    while (!done)
+        runLoop.pump ();
+    audio.join ();
+    runLoop.pump ();
+
+    EXPECT_EQ (audioAllocations, 0u);
+    // Every block inside an announced queue, every queue closed again.
+    bool open = false, wellFormed = true;
+    int blocks = 0;
+    for (const auto& m : peer->messages)
+    {
+        if (m.id == "DataExchangeQueueOpened")
+        {
+            wellFormed = wellFormed && !open;
+            open = true;
+        }
+        else if (m.id == "DataExchangeQueueClosed")
+        {
+            wellFormed = wellFormed && open;
+            open = false;
+        }
+        else
+        {
+            wellFormed = wellFormed && open && m.data.size () == config.blockSize;
+            ++blocks;
+        }
+    }
+    EXPECT_TRUE (wellFormed);
+    EXPECT_GT (blocks, 0);
+    EXPECT_FALSE (open);
+}
+
 } // namespace
 } // namespace vst3test
