@@ -2,6 +2,7 @@
 // a child clipped to its rectangle, aliased grid lines, a filled and a stroked path, text, zoom.
 
 #include "testsupport.h"
+#include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/cdrawcontext.h"
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/cgraphicspath.h"
@@ -184,4 +185,69 @@ TEST (Offscreen, ZoomedFrameDrawsItsChildrenScaled)
     EXPECT_TRUE (pixelIs (image, 39, 39, kRedCColor));
     EXPECT_EQ (image.getPixel (40, 40).alpha, 0);
     EXPECT_EQ (image.getPixel (19, 19).alpha, 0);
+}
+
+namespace {
+/// A 4 x 6 PNG: the top half red, the bottom half blue (as an on/off button strip).
+std::string writeStripPNG (const char* name)
+{
+    RenderedImage strip;
+    strip.width = 4;
+    strip.height = 6;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 4; ++x)
+            strip.pixels.push_back (y < 3 ? kRedCColor : kBlueCColor);
+    const std::string path = outputPath (name);
+    EXPECT_TRUE (writeImageToPNG (strip, path));
+    return path;
+}
+} // namespace
+
+TEST (Bitmap, LoadsByAbsolutePathOrFromTheResourceFolder)
+{
+    const std::string path = writeStripPNG ("strip.png");
+    auto absolute = makeOwned<CBitmap> (CResourceDescription (path.c_str ()));
+    EXPECT_TRUE (absolute->isLoaded ());
+    EXPECT_EQ (absolute->getWidth (), 4.);
+    EXPECT_EQ (absolute->getHeight (), 6.);
+
+    setResourceBasePath (VMEQ_TEST_OUTPUT_DIR);
+    auto relative = makeOwned<CBitmap> (CResourceDescription ("strip.png"));
+    EXPECT_TRUE (relative->isLoaded ());
+    auto missing = makeOwned<CBitmap> (CResourceDescription ("no-such-image.png"));
+    EXPECT_FALSE (missing->isLoaded ());
+    EXPECT_EQ (missing->getWidth (), 0.);
+    setResourceBasePath ("");
+
+    // A bitmap that failed to load gives a view nothing to fit to; a loaded one gives its size.
+    auto view = makeOwned<CView> (CRect (10, 20, 50, 40));
+    view->setBackground (missing);
+    EXPECT_EQ (view->getDrawBackground (), nullptr);
+    EXPECT_FALSE (view->sizeToFit ());
+    EXPECT_EQ (view->getViewSize (), CRect (10, 20, 50, 40));
+    view->setBackground (nullptr);
+    EXPECT_FALSE (view->sizeToFit ());
+    view->setBackground (absolute);
+    ASSERT_TRUE (view->sizeToFit ());
+    EXPECT_EQ (view->getViewSize (), CRect (10, 20, 14, 26));
+    EXPECT_EQ (view->getMouseableArea (), CRect (10, 20, 14, 26));
+}
+
+TEST (Bitmap, DrawsThePartThatTheOffsetSelects)
+{
+    auto bitmap = makeOwned<CBitmap> (CResourceDescription (writeStripPNG ("strip2.png").c_str ()));
+    struct BitmapView : CView
+    {
+        BitmapView (CBitmap* b, CCoord offsetY) : CView (CRect (0, 0, 4, 3)), bitmap (b), offsetY (offsetY) {}
+        void draw (CDrawContext* context) override { context->drawBitmap (bitmap, getViewSize (), CPoint (0, offsetY)); }
+        CBitmap* bitmap;
+        CCoord offsetY;
+    };
+    for (auto [offsetY, expected] : {std::pair<CCoord, CColor> {0., kRedCColor}, {3., kBlueCColor}})
+    {
+        auto view = makeOwned<BitmapView> (bitmap, offsetY);
+        const RenderedImage image = renderViewToImage (view, 1.);
+        EXPECT_TRUE (pixelIs (image, 1, 1, expected)) << "offset " << offsetY;
+        EXPECT_TRUE (pixelIs (image, 3, 2, expected)) << "offset " << offsetY;
+    }
 }

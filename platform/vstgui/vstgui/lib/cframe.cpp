@@ -18,6 +18,8 @@ CFrame::CFrame (const CRect& size, VSTGUIEditorInterface* editor)
 
 CFrame::~CFrame () noexcept
 {
+    // The window may already be gone when the owner forgets the frame without close().
+    platformFrame = nullptr;
     focusView = nullptr;
     removeAll (true);
 }

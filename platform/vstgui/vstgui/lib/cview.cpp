@@ -287,9 +287,10 @@ void CView::setDisabledBackground (CBitmap* bitmap)
 
 CBitmap* CView::getDrawBackground () const
 {
-    if (!mouseEnabled && disabledBackground)
+    // A bitmap whose file could not be read is no background: nothing to draw or fit to.
+    if (!mouseEnabled && disabledBackground && disabledBackground->isLoaded ())
         return disabledBackground;
-    return background;
+    return background && background->isLoaded () ? background.get () : nullptr;
 }
 
 void CView::setWantsIdle (bool state)

@@ -164,7 +164,8 @@ public:
     CBitmap* getBackground () const { return background; }
     virtual void setDisabledBackground (CBitmap* background);
     CBitmap* getDisabledBackground () const { return disabledBackground; }
-    /// The bitmap draw paints: the disabled one while mouse input is off and one exists.
+    /// The bitmap draw paints: the disabled one while mouse input is off and one exists; never a
+    /// bitmap that failed to load (nullptr then).
     CBitmap* getDrawBackground () const;
 
     // Idle [UI thread]
