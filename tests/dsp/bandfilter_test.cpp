@@ -236,6 +236,59 @@ TEST (BandFilterTest, OrderIsIgnoredByTypesWithoutSlope)
     }
 }
 
+// --- Exact order of operations ------------------------------------------------------------
+
+struct GoldenCase
+{
+    const char* name;
+    BandParams values;
+    double fs;
+    double output[8]; ///< for the input 1, 0, -0.5, 0.25, 0.75, 0, 0, -1
+};
+
+class GoldenOutputTest : public ::testing::TestWithParam<GoldenCase>
+{
+};
+
+// The processor's lane-parallel chain and the editor's curve rely on every design and step
+// being computed in one fixed order, so the outputs must match to the last bit. The values
+// were computed separately, step by step in IEEE double arithmetic with the same libm.
+TEST_P (GoldenOutputTest, FirstSamplesAreBitExact)
+{
+    const GoldenCase& c = GetParam ();
+    BandFilter f;
+    f.setParams (c.values, c.fs);
+    const double input[8] = {1.0, 0.0, -0.5, 0.25, 0.75, 0.0, 0.0, -1.0};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (f.tick (input[i]), c.output[i]) << "sample " << i;
+}
+
+// {in, hz, q, db, type, order}
+INSTANTIATE_TEST_SUITE_P (
+    Bands, GoldenOutputTest,
+    ::testing::Values (
+        GoldenCase {"bell", {1, 0.55, 0.37, 0.71, 0.0, 0.0}, 48000.0,
+                    {1.078530363671757, 0.139254423126831, -0.43370976559923885, 0.2757366699826994,
+                     0.8407485084919218, 0.12069064389919971, 0.08249148353540522,
+                     -1.0288407131813904}},
+        GoldenCase {"hshelf12", {1, 0.8, 0.6, 0.2, 4.0 / 6.0, 0.0}, 44100.0,
+                    {0.6104255408387297, 0.30884381257706994, -0.14392740094511364,
+                     -0.004380362550847616, 0.398362433305546, 0.23880176182831248,
+                     0.1455384681563408, -0.5992837628961196}},
+        GoldenCase {"lshelf", {1, 0.3, 0.5, 0.9, 1.0 / 6.0, 0.0}, 96000.0,
+                    {1.0129416711415682, 0.025717509753334228, -0.481082865925212,
+                     0.26543931512142327, 0.7781831493177473, 0.03752826825024411,
+                     0.03704738694867463, -0.9763690035574225}},
+        GoldenCase {"lp18", {1, 0.62, 0.5, 0.5, 5.0 / 6.0, 2.0 / 3.0}, 88200.0,
+                    {0.0004474939180022248, 0.0025409558177051403, 0.006847181347819287,
+                     0.012436510910085918, 0.018672808487093347, 0.026164169586626942,
+                     0.03527081928146257, 0.044921717601942704}},
+        GoldenCase {"hp24", {1, 0.2, 0.5, 0.5, 1.0, 1.0}, 48000.0,
+                    {0.9844029046716956, -0.030949337265301136, -0.5226633427455475,
+                     0.23159644187020825, 0.7162952855205194, -0.044864521364629366,
+                     -0.04414789129873367, -1.027840861863514}}),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 // --- Band off, states and redesigns --------------------------------------------------------
 
 TEST (BandFilterTest, BandOffReturnsItsInputExactlyWhileTheStatesAdvance)

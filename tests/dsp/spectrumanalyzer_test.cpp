@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -75,6 +76,19 @@ TEST_F (SpectrumAnalyzerTest, WindowIsASymmetricKaiserWindowWithOneZeroSummingTo
         sum += w[j];
     EXPECT_NEAR (sum, 1.86f, 2e-6f);
     EXPECT_NEAR (w[0] / w[2047], 1.0 / 1633.0905220588247, 1e-9);
+}
+
+TEST_F (SpectrumAnalyzerTest, FrameIsAlignedForTheSimdTransform)
+{
+    // The processor holds its analyser inside a heap-allocated object.
+    struct Holder
+    {
+        char before;
+        SpectrumAnalyzer analyzer;
+    };
+    auto holder = std::make_unique<Holder> ();
+    for (const float* frame : {analyzer->frame, holder->analyzer.frame})
+        EXPECT_EQ (reinterpret_cast<uintptr_t> (frame) % 16, 0u);
 }
 
 TEST_F (SpectrumAnalyzerTest, FirstFrameComesWithThe1024thSample)
