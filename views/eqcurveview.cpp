@@ -199,17 +199,20 @@ void EQCurveView::draw (CDrawContext* context)
         // magnitudes as the audio path's filters.
         for (double x = -1.; x <= width + 1.; x += kCurveStep)
         {
-            double f = kLowestHz * std::exp (x * kLn2200 / width);
-            if (!(f >= kLowestHz))
-                f = kLowestHz;
-            else if (f > kHighestHz)
-                f = kHighestHz;
-            double sumLog = 0.;
-            for (const auto& band : bandFilters)
-                sumLog += std::log10 (band.magnitudeAt (f));
-            const double gainDb = 20. * sumLog;
-            const double offset =
-                bypass ? height / 2. : height * ((-gainDb - levelDb) / kCurveRangeDb + 0.5);
+            double offset = height / 2.; // bypassed: flat, whatever the bands and Level
+            if (!bypass)
+            {
+                double f = kLowestHz * std::exp (x * kLn2200 / width);
+                if (!(f >= kLowestHz))
+                    f = kLowestHz;
+                else if (f > kHighestHz)
+                    f = kHighestHz;
+                double sumLog = 0.;
+                for (const auto& band : bandFilters)
+                    sumLog += std::log10 (band.magnitudeAt (f));
+                const double gainDb = 20. * sumLog;
+                offset = height * ((-gainDb - levelDb) / kCurveRangeDb + 0.5);
+            }
             path->addLine (CPoint (left + x, top + offset));
         }
         path->addLine (CPoint (right + 1., bottom + 1.));

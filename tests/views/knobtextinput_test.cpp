@@ -204,6 +204,11 @@ TEST_F (KnobInputFixture, PressAndReleaseWithoutMovementChangesNothing)
 TEST_F (KnobInputFixture, MovesReportEveryChange)
 {
     press (CPoint (120, 70));
+    // The drag's record sits in the view's attribute store under 'ktms', pointer-sized.
+    static_assert (MyKnobText::kMouseStateAttribute == 0x6b746d73u, "four-character code k t m s");
+    uint32_t size = 0;
+    EXPECT_TRUE (knob->getAttributeSize (MyKnobText::kMouseStateAttribute, size));
+    EXPECT_EQ (size, sizeof (void*));
     moveBy (20, 0);
     moveBy (0, 0); // the same point: nothing
     moveBy (20, 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 using namespace VSTGUI;
 
@@ -105,6 +106,31 @@ TEST_F (KnobTextFixture, TypedValuesUseTheControlsOwnRange)
     knob->setMaxPlain (-12.f);
     knob->setText ("-12");
     EXPECT_EQ (knob->getValue (), 0.f);
+}
+
+TEST_F (KnobTextFixture, SetValueKeepsTheValueItWasGiven)
+{
+    // Unbound (no value-to-text function): the printed value is shown, not read back as a typed
+    // plain value, which would turn 0.5 into 0.5 Hz and the value into the minimum.
+    knob->setValue (0.5f);
+    EXPECT_EQ (knob->getValue (), 0.5f);
+    EXPECT_EQ (knob->getText (), UTF8String ("0.50"));
+    knob->setLogScale (1);
+    knob->setValue (0.25f);
+    EXPECT_EQ (knob->getValue (), 0.25f);
+
+    // Bound: the binding's text is shown, the value stays.
+    knob->setValueToStringFunction2 ([] (float v, std::string& text, CParamDisplay*) {
+        text = std::to_string (static_cast<int> (20.f * std::pow (1100.f, v))) + " Hz";
+        return true;
+    });
+    knob->setValue (0.5f);
+    EXPECT_EQ (knob->getValue (), 0.5f);
+    EXPECT_EQ (knob->getText (), UTF8String ("663 Hz"));
+
+    // Typed text is still mapped.
+    knob->setText ("1000");
+    EXPECT_FLOAT_EQ (knob->getValue (), std::log (50.f) / std::log (1100.f));
 }
 
 TEST_F (KnobTextFixture, ValueFromPointAroundTheKnob)
