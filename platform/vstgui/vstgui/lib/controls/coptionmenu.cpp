@@ -242,8 +242,13 @@ bool COptionMenu::popup ()
     const CCoord listHeight = rowHeight * getNbEntries ();
     const CCoord width = std::max<CCoord> (bottomRight.x - topLeft.x, 60.);
     CRect list (topLeft.x, bottomRight.y, topLeft.x + width, bottomRight.y + listHeight);
-    if (list.bottom > frameArea.bottom && topLeft.y - listHeight >= frameArea.top)
-        list.offset (0., -(listHeight + (bottomRight.y - topLeft.y)));
+    if (list.bottom > frameArea.bottom)
+    {
+        if (topLeft.y - listHeight >= frameArea.top)
+            list.offset (0., -(listHeight + (bottomRight.y - topLeft.y))); // above the menu
+        else
+            list.offset (0., std::max (frameArea.top, frameArea.bottom - listHeight) - list.top); // as low as fits
+    }
     if (list.right > frameArea.right)
         list.offset (frameArea.right - list.right, 0.);
     auto* view = new OptionMenuPopupView (frameArea, list, this);
