@@ -34,6 +34,8 @@ public:
             timer = makeOwned<CVSTGUITimer> ([this] (CVSTGUITimer*) { tick (); }, period);
         else if (timer->getFireTime () != period)
             timer->setFireTime (period);
+        if (!timer->isRunning ())
+            timer->start (); // a timer factory may have been installed since the timer was made
     }
 
     void remove (CView* view)
