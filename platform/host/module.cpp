@@ -249,6 +249,8 @@ Module::~Module ()
         pluginFactory->release ();
     if (entered && exitFunction)
         exitFunction ();
+    // The run loop among these gives back the plug-in's handlers: the code must still be there.
+    retained.clear ();
     if (library)
         dlclose (library);
 }

@@ -17,7 +17,7 @@ namespace vmeqhost {
 struct ClassEntry
 {
     Steinberg::int32 index = -1;
-    Steinberg::TUID cid {};
+    alignas (8) Steinberg::TUID cid {}; // aligned: the SDK compares ids as two 64-bit words
     Steinberg::int32 cardinality = 0;
     std::string category;
     std::string name;
@@ -67,6 +67,11 @@ public:
     }
     void* createRaw (const Steinberg::TUID cid, const Steinberg::FUID& iid, std::string& error) const;
 
+    /// Keeps a host object that the module's code may hold on to (the factory keeps the context
+    /// of setHostContext, and the run loop, until it is destroyed): released after the factory and
+    /// ModuleExit, while the library is still loaded. [main thread]
+    void retain (std::shared_ptr<void> hostObject) { retained.push_back (std::move (hostObject)); }
+
 private:
     Module () = default;
     bool open (const std::string& path, std::string& error);
@@ -81,6 +86,7 @@ private:
     Steinberg::PFactoryInfo info {};
     std::vector<ClassEntry> classList;
     bool (*exitFunction) () = nullptr;
+    std::vector<std::shared_ptr<void>> retained;
 };
 
 /// The text of a result code ("kResultOk", "kInvalidArgument", ...). [any thread]

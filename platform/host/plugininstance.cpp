@@ -35,22 +35,26 @@ bool succeeded (tresult result, const std::string& step, std::string& error)
 } // namespace
 
 PluginInstance::PluginInstance (std::shared_ptr<Module> module, const HostOptions& options)
-    : loadedModule (std::move (module)), hostOptions (options)
+    : loadedModule (std::move (module)), hostOptions (options), loop (std::make_shared<RunLoop> ()),
+      exchangeQueue (std::make_shared<DataExchangeQueue> ())
 {
     if (options.flavour == HostOptions::Flavour::ardour7)
     {
         hostContext.reset (HostContext::makeArdour7 ());
-        loop.setAnswersQueries (false);
+        loop->setAnswersQueries (false);
         componentHandler.setActsAsFrame (true);
     }
     else
     {
-        hostContext = std::make_unique<HostContext> ();
+        hostContext = std::make_shared<HostContext> ();
         if (options.runLoopInContext)
-            hostContext->setRunLoop (&loop);
+            hostContext->setRunLoop (loop.get ());
         if (options.offerQueue)
-            hostContext->setDataExchangeQueue (&exchangeQueue);
+            hostContext->setDataExchangeQueue (exchangeQueue.get ());
     }
+    loadedModule->retain (hostContext);
+    loadedModule->retain (loop);
+    loadedModule->retain (exchangeQueue);
 }
 
 std::unique_ptr<PluginInstance> PluginInstance::create (std::shared_ptr<Module> module, const HostOptions& options,
@@ -101,7 +105,7 @@ bool PluginInstance::build (std::string& error)
         return false;
     }
 
-    TUID controllerCid {};
+    alignas (8) TUID controllerCid {};
     if (!succeeded (componentPtr->getControllerClassId (controllerCid), "getControllerClassId", error))
         return false;
     auto controllerClass = std::find_if (mod.classes ().begin (), mod.classes ().end (), [&] (const ClassEntry& c) {
@@ -130,7 +134,7 @@ bool PluginInstance::build (std::string& error)
         return false;
 
     receiverPtr = queryFrom<IDataExchangeReceiver> (controllerPtr, IDataExchangeReceiver_iid);
-    exchangeQueue.setReceiver (receiverPtr);
+    exchangeQueue->setReceiver (receiverPtr);
 
     if (hostOptions.flavour == HostOptions::Flavour::ardour7)
         if (auto controller2 = queryFrom<IEditController2> (controllerPtr, IEditController2_iid))
@@ -204,7 +208,7 @@ bool PluginInstance::stop (std::string& error)
     error.clear ();
     if (!active)
         return true;
-    exchangeQueue.pump ();
+    exchangeQueue->pump ();
     tresult processing = processorPtr->setProcessing (false);
     active = false;
     if (processing != kResultOk && processing != kNotImplemented)
@@ -219,18 +223,18 @@ void PluginInstance::queueChange (ParamID id, ParamValue normalized) { pending.a
 
 int PluginInstance::pumpUI (int ms)
 {
-    int calls = loop.pump (ms);
-    return calls + exchangeQueue.pump ();
+    int calls = loop->pump (ms);
+    return calls + exchangeQueue->pump ();
 }
 
 IPlugFrame* PluginInstance::beginEditorFrame ()
 {
     if (hostOptions.flavour == HostOptions::Flavour::ardour7)
     {
-        componentHandler.setRunLoop (&loop);
+        componentHandler.setRunLoop (loop.get ());
         return &componentHandler;
     }
-    editorFrame.setRunLoop (&loop);
+    editorFrame.setRunLoop (loop.get ());
     return &editorFrame;
 }
 
@@ -365,7 +369,7 @@ std::vector<std::string> PluginInstance::shutdown ()
     }
     if (connection.isConnected ())
         note (connection.disconnect (), "disconnect");
-    exchangeQueue.setReceiver (nullptr);
+    exchangeQueue->setReceiver (nullptr);
     receiverPtr = nullptr;
     if (controllerPtr)
     {

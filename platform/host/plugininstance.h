@@ -86,8 +86,8 @@ public:
     const HostOptions& options () const { return hostOptions; }
     Module& module () const { return *loadedModule; }
     HostContext& context () { return *hostContext; }
-    RunLoop& runLoop () { return loop; }
-    DataExchangeQueue& queue () { return exchangeQueue; }
+    RunLoop& runLoop () { return *loop; }
+    DataExchangeQueue& queue () { return *exchangeQueue; }
     ComponentHandler& handler () { return componentHandler; }
     ProcessorControllerLink& link () { return connection; }
 
@@ -165,12 +165,13 @@ private:
     PluginInstance (std::shared_ptr<Module> module, const HostOptions& options);
     bool build (std::string& error);
 
-    // Declared first, destroyed last: the module outlives everything that came from it.
+    // Declared first, destroyed last: the module outlives everything that came from it. The
+    // context, loop and queue may be held by the module's factory, so the module keeps them too.
     std::shared_ptr<Module> loadedModule;
     HostOptions hostOptions;
-    std::unique_ptr<HostContext> hostContext;
-    RunLoop loop;
-    DataExchangeQueue exchangeQueue;
+    std::shared_ptr<HostContext> hostContext;
+    std::shared_ptr<RunLoop> loop;
+    std::shared_ptr<DataExchangeQueue> exchangeQueue;
     ComponentHandler componentHandler;
     PlugFrame editorFrame;
     ProcessorControllerLink connection;

@@ -162,7 +162,7 @@ TEST_F (FakeModule, SetsParametersByTitleFromPlainText)
     AudioBuffers<float> buffers (2, 16);
     buffers.fill (1.0f);
     instance->process (buffers, 16);
-    EXPECT_FLOAT_EQ (buffers.output (1)[0], 1.5f) << "the text's value reached the next block";
+    EXPECT_FLOAT_EQ (buffers.output (1)[15], 1.5f) << "the text's value reached the next block";
 }
 
 TEST_F (FakeModule, StatesRoundTripThroughMemoryStreams)

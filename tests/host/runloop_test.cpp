@@ -43,9 +43,11 @@ public:
     std::function<void ()> action;
 };
 
-/// A run loop on a clock the test moves by hand.
+/// A run loop on a clock the test moves by hand. The handlers are declared before the loop so
+/// that they outlive the references it still holds when a test ends.
 struct FakeClockLoop : ::testing::Test
 {
+    CountingHandler a, b;
     RunLoop::TimePoint now {};
     RunLoop loop {[this] { return now; }};
     void advance (int ms) { now += std::chrono::milliseconds (ms); }
@@ -55,105 +57,98 @@ struct FakeClockLoop : ::testing::Test
 
 TEST_F (FakeClockLoop, TimersFireAtTheirIntervals)
 {
-    CountingHandler fast, slow;
-    ASSERT_EQ (loop.registerTimer (&fast, 10), kResultOk);
-    ASSERT_EQ (loop.registerTimer (&slow, 25), kResultOk);
+    ASSERT_EQ (loop.registerTimer (&a, 10), kResultOk);
+    ASSERT_EQ (loop.registerTimer (&b, 25), kResultOk);
     loop.pump (0);
-    EXPECT_EQ (fast.timerCalls, 0) << "a timer first fires one interval after registration";
+    EXPECT_EQ (a.timerCalls, 0) << "a timer first fires one interval after registration";
     for (int i = 0; i < 10; ++i)
     {
         advance (5);
         loop.pump (0);
     }
-    EXPECT_EQ (fast.timerCalls, 5);
-    EXPECT_EQ (slow.timerCalls, 2);
+    EXPECT_EQ (a.timerCalls, 5);
+    EXPECT_EQ (b.timerCalls, 2);
 }
 
 TEST_F (FakeClockLoop, LateLoopFiresOnceAndSkipsMissedTicks)
 {
-    CountingHandler timer;
-    loop.registerTimer (&timer, 10);
+    loop.registerTimer (&a, 10);
     advance (95);
     loop.pump (0);
-    EXPECT_EQ (timer.timerCalls, 1);
+    EXPECT_EQ (a.timerCalls, 1);
     advance (5);
     loop.pump (0);
-    EXPECT_EQ (timer.timerCalls, 1) << "the next tick is one interval after the late one";
+    EXPECT_EQ (a.timerCalls, 1) << "the next tick is one interval after the late one";
     advance (5);
     loop.pump (0);
-    EXPECT_EQ (timer.timerCalls, 2);
+    EXPECT_EQ (a.timerCalls, 2);
 }
 
 TEST_F (FakeClockLoop, RegisteringAgainSetsTheNewInterval)
 {
-    CountingHandler timer;
-    loop.registerTimer (&timer, 10);
-    loop.registerTimer (&timer, 40);
+    loop.registerTimer (&a, 10);
+    loop.registerTimer (&a, 40);
     EXPECT_EQ (loop.timerCount (), 1u);
     advance (30);
     loop.pump (0);
-    EXPECT_EQ (timer.timerCalls, 0);
+    EXPECT_EQ (a.timerCalls, 0);
     advance (10);
     loop.pump (0);
-    EXPECT_EQ (timer.timerCalls, 1);
+    EXPECT_EQ (a.timerCalls, 1);
 }
 
 TEST_F (FakeClockLoop, RegistrationHoldsAReferenceUntilUnregistered)
 {
-    CountingHandler timer;
-    loop.registerTimer (&timer, 10);
-    EXPECT_EQ (timer.refs, 2);
-    EXPECT_EQ (loop.unregisterTimer (&timer), kResultOk);
-    EXPECT_EQ (timer.refs, 1);
-    EXPECT_EQ (loop.unregisterTimer (&timer), kResultFalse);
+    loop.registerTimer (&a, 10);
+    EXPECT_EQ (a.refs, 2);
+    EXPECT_EQ (loop.unregisterTimer (&a), kResultOk);
+    EXPECT_EQ (a.refs, 1);
+    EXPECT_EQ (loop.unregisterTimer (&a), kResultFalse);
     {
         RunLoop shortLived;
-        shortLived.registerTimer (&timer, 10);
-        shortLived.registerEventHandler (&timer, 0);
-        EXPECT_EQ (timer.refs, 3);
+        shortLived.registerTimer (&a, 10);
+        shortLived.registerEventHandler (&a, 0);
+        EXPECT_EQ (a.refs, 3);
     }
-    EXPECT_EQ (timer.refs, 1) << "a destroyed loop gives back what it still held";
+    EXPECT_EQ (a.refs, 1) << "a destroyed loop gives back what it still held";
 }
 
 TEST_F (FakeClockLoop, TimerMayUnregisterItselfAndOthersFromItsCallback)
 {
-    CountingHandler first, second;
-    first.action = [&] {
-        loop.unregisterTimer (&first);
-        loop.unregisterTimer (&second);
+    a.action = [&] {
+        loop.unregisterTimer (&a);
+        loop.unregisterTimer (&b);
     };
-    loop.registerTimer (&first, 10);
-    loop.registerTimer (&second, 10);
+    loop.registerTimer (&a, 10);
+    loop.registerTimer (&b, 10);
     advance (10);
     EXPECT_EQ (loop.pump (0), 1);
-    EXPECT_EQ (first.timerCalls, 1);
-    EXPECT_EQ (second.timerCalls, 0) << "a timer removed during the pass is not called";
+    EXPECT_EQ (a.timerCalls, 1);
+    EXPECT_EQ (b.timerCalls, 0) << "a timer removed during the pass is not called";
     EXPECT_EQ (loop.timerCount (), 0u);
-    EXPECT_EQ (first.refs, 1);
+    EXPECT_EQ (a.refs, 1);
 }
 
 TEST_F (FakeClockLoop, TimerRegisteredFromACallbackWaitsItsInterval)
 {
-    CountingHandler outer, inner;
-    outer.action = [&] { loop.registerTimer (&inner, 10); };
-    loop.registerTimer (&outer, 10);
+    a.action = [&] { loop.registerTimer (&b, 10); };
+    loop.registerTimer (&a, 10);
     advance (10);
     loop.pump (0);
-    EXPECT_EQ (inner.timerCalls, 0);
-    loop.unregisterTimer (&outer);
+    EXPECT_EQ (b.timerCalls, 0);
+    loop.unregisterTimer (&a);
     advance (10);
     loop.pump (0);
-    EXPECT_EQ (inner.timerCalls, 1);
+    EXPECT_EQ (b.timerCalls, 1);
 }
 
 TEST_F (FakeClockLoop, RefusesNullHandlersAndBadDescriptors)
 {
-    CountingHandler handler;
     EXPECT_EQ (loop.registerTimer (nullptr, 10), kInvalidArgument);
     EXPECT_EQ (loop.unregisterTimer (nullptr), kInvalidArgument);
     EXPECT_EQ (loop.registerEventHandler (nullptr, 0), kInvalidArgument);
-    EXPECT_EQ (loop.registerEventHandler (&handler, -1), kInvalidArgument);
-    EXPECT_EQ (loop.unregisterEventHandler (&handler), kResultFalse);
+    EXPECT_EQ (loop.registerEventHandler (&a, -1), kInvalidArgument);
+    EXPECT_EQ (loop.unregisterEventHandler (&a), kResultFalse);
     EXPECT_EQ (loop.timerCount () + loop.eventHandlerCount (), 0u);
 }
 
@@ -161,8 +156,8 @@ TEST (RunLoop, CallsEventHandlerWhenItsDescriptorIsReadable)
 {
     int fds[2];
     ASSERT_EQ (pipe (fds), 0);
+    CountingHandler handler; // outlives the loop's reference
     RunLoop loop;
-    CountingHandler handler;
     ASSERT_EQ (loop.registerEventHandler (&handler, fds[0]), kResultOk);
     EXPECT_EQ (loop.pump (0), 0);
     char byte = 'x';
@@ -183,8 +178,8 @@ TEST (RunLoop, CallsEventHandlerWhenItsDescriptorIsReadable)
 
 TEST (RunLoop, PumpWaitsForTheNextTimerOnly)
 {
+    CountingHandler timer; // outlives the loop's reference
     RunLoop loop;
-    CountingHandler timer;
     loop.registerTimer (&timer, 5);
     // pump(1000) must come back once the 5 ms timer is due, not after a second.
     auto start = std::chrono::steady_clock::now ();

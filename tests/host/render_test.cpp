@@ -1,0 +1,183 @@
+#include "render/renderer.h"
+#include "render/renderoptions.h"
+#include "render/testsignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sndfile.h>
+
+using namespace vmeqhost;
+using namespace vmeqrender;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A source of known frames: frame i of channel c is (c + 1) * (i + 1) / frames.
+class RampSource : public SignalSource
+{
+public:
+    RampSource (int channels, int64_t frames) : channelCount (channels), total (frames) {}
+    int channels () const override { return channelCount; }
+    double sampleRate () const override { return 48000.0; }
+    int64_t frames () const override { return total; }
+    int64_t read (double* interleaved, int64_t count) override
+    {
+        int64_t n = std::min (count, total - position);
+        for (int64_t i = 0; i < n; ++i)
+            for (int c = 0; c < channelCount; ++c)
+                interleaved[i * channelCount + c] = expected (c, position + i);
+        position += n;
+        return n;
+    }
+    std::string describe () const override { return "ramp"; }
+    double expected (int channel, int64_t frame) const
+    {
+        return (channel + 1) * static_cast<double> (frame + 1) / static_cast<double> (total);
+    }
+
+private:
+    int channelCount;
+    int64_t total;
+    int64_t position = 0;
+};
+
+std::vector<double> readWav (const std::string& path, SF_INFO& info)
+{
+    info = SF_INFO ();
+    SNDFILE* file = sf_open (path.c_str (), SFM_READ, &info);
+    std::vector<double> samples;
+    if (!file)
+        return samples;
+    samples.resize (static_cast<size_t> (info.frames * info.channels));
+    sf_readf_double (file, samples.data (), info.frames);
+    sf_close (file);
+    return samples;
+}
+
+struct RenderCase
+{
+    int channels;
+    int blockSize;
+    int64_t frames;
+    bool doublePrecision;
+};
+
+class RenderThroughFixture : public ::testing::TestWithParam<RenderCase>
+{
+};
+
+} // namespace
+
+TEST_P (RenderThroughFixture, OutputLinesUpWithTheInputAndKeepsItsLength)
+{
+    const auto& c = GetParam ();
+    std::string error;
+    auto module = Module::load (VMEQTEST_FAKE_BUNDLE, error);
+    ASSERT_NE (module, nullptr) << error;
+    auto instance = PluginInstance::create (module, HostOptions (), error);
+    ASSERT_NE (instance, nullptr) << error;
+    Steinberg::Vst::ParamValue gain = 0;
+    ASSERT_TRUE (instance->setParameterFromText ("Gain", "0.25", gain, error)) << error; // x 0.5
+    ProcessConfig config;
+    config.channels = c.channels;
+    config.maxSamplesPerBlock = c.blockSize;
+    config.symbolicSampleSize = c.doublePrecision ? Steinberg::Vst::kSample64 : Steinberg::Vst::kSample32;
+    ASSERT_TRUE (instance->start (config, error)) << error;
+
+    fs::create_directories (VMEQTEST_SCRATCH_DIR);
+    std::string path = std::string (VMEQTEST_SCRATCH_DIR) + "/render.wav";
+    auto writer = WavWriter::create (path, 48000, c.channels, 0, error);
+    ASSERT_NE (writer, nullptr) << error;
+    RampSource source (c.channels, c.frames);
+    RenderReport report;
+    ASSERT_TRUE (render (*instance, source, *writer, c.blockSize, report, nullptr, error)) << error;
+    ASSERT_TRUE (writer->close (error)) << error;
+
+    EXPECT_EQ (report.latency, 5u);
+    EXPECT_EQ (report.frames, c.frames);
+    SF_INFO info;
+    auto samples = readWav (path, info);
+    ASSERT_EQ (info.frames, c.frames);
+    ASSERT_EQ (info.channels, c.channels);
+    for (int64_t i = 0; i < c.frames; ++i)
+        for (int ch = 0; ch < c.channels; ++ch)
+            ASSERT_FLOAT_EQ (static_cast<float> (samples[static_cast<size_t> (i * c.channels + ch)]),
+                             static_cast<float> (0.5 * source.expected (ch, i)))
+                << "frame " << i << " channel " << ch;
+    EXPECT_NEAR (report.output.peak, 0.5 * report.input.peak, 1e-6);
+    EXPECT_DOUBLE_EQ (report.input.peak, c.channels);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, RenderThroughFixture,
+                          ::testing::Values (RenderCase {2, 512, 10000, false}, RenderCase {1, 64, 1000, true},
+                                             RenderCase {2, 3, 100, false} /* blocks shorter than the latency */,
+                                             RenderCase {2, 4096, 4, false} /* signal shorter than the latency */));
+
+TEST (RenderCommandLine, ReadsFilesAndSettings)
+{
+    const char* argv[] = {"velmora-render", "--set", "Band1_dB=6", "--set", "Level=-3", "--block", "256",
+                          "--double", "in.wav", "out.wav"};
+    RenderOptions options;
+    std::string error;
+    ASSERT_TRUE (parseCommandLine (10, argv, "/default.vst3", options, error)) << error;
+    EXPECT_EQ (options.bundlePath, "/default.vst3");
+    EXPECT_EQ (options.inputPath, "in.wav");
+    EXPECT_EQ (options.outputPath, "out.wav");
+    ASSERT_EQ (options.settings.size (), 2u);
+    EXPECT_EQ (options.settings[1], std::make_pair (std::string ("Level"), std::string ("-3")));
+    EXPECT_EQ (options.blockSize, 256);
+    EXPECT_TRUE (options.doublePrecision);
+}
+
+TEST (RenderCommandLine, RefusesMalformedInput)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    for (const Case& c : {Case {{}, "no output file given"},
+                          Case {{"a.wav", "b.wav", "c.wav"}, "too many files given"},
+                          Case {{"same.wav", "same.wav"}, "the output file would overwrite the input"},
+                          Case {{"--set", "Band1_dB", "o.wav"}, "--set takes TITLE=VALUE, not \"Band1_dB\""},
+                          Case {{"--set", "=6", "o.wav"}, "--set takes TITLE=VALUE, not \"=6\""},
+                          Case {{"--block", "0", "o.wav"}, "--block takes a whole number from 1 to 65536, not \"0\""},
+                          Case {{"--block", "12.5", "o.wav"}, "--block takes a whole number from 1 to 65536, not \"12.5\""},
+                          Case {{"--rate", "fast", "o.wav"}, "--rate takes a rate from 1000 to 1536000 Hz, not \"fast\""},
+                          Case {{"--seconds", "-1", "o.wav"}, "--seconds takes a length above 0 and up to 86400, not \"-1\""},
+                          Case {{"--channels", "0", "o.wav"}, "--channels takes a whole number from 1 to 64, not \"0\""},
+                          Case {{"--bogus", "o.wav"}, "unknown option --bogus"},
+                          Case {{"o.wav", "--block"}, "--block needs a value"}})
+    {
+        std::vector<const char*> argv {"velmora-render"};
+        argv.insert (argv.end (), c.args.begin (), c.args.end ());
+        RenderOptions options;
+        std::string error;
+        EXPECT_FALSE (parseCommandLine (static_cast<int> (argv.size ()), argv.data (), "/b.vst3", options, error))
+            << c.message;
+        EXPECT_EQ (error, c.message);
+    }
+    const char* noBundle[] = {"velmora-render", "o.wav"};
+    RenderOptions options;
+    std::string error;
+    EXPECT_FALSE (parseCommandLine (2, noBundle, "", options, error));
+    EXPECT_EQ (error, "no plug-in bundle: give --bundle PATH");
+}
+
+TEST (RenderTestSignal, IsRepeatableAndBelowFullScale)
+{
+    TestSignal first (44100.0, 2, 2.0), second (44100.0, 2, 2.0);
+    ASSERT_EQ (first.frames (), 88200);
+    std::vector<double> a (88200 * 2), b (88200 * 2);
+    EXPECT_EQ (first.read (a.data (), 100000), 88200) << "stops at its length";
+    second.read (b.data (), 88200);
+    EXPECT_EQ (a, b);
+    double peak = 0;
+    for (double sample : a)
+        peak = std::max (peak, std::fabs (sample));
+    EXPECT_LE (peak, 0.55);
+    EXPECT_GT (peak, 0.45);
+    EXPECT_NE (a[0], a[1]) << "noise differs between channels";
+}
