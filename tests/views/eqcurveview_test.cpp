@@ -3,6 +3,8 @@
 #include "bandvalues.h"
 #include "views/eqcurveview.h"
 
+#include "vstgui/lib/cframe.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -172,6 +174,19 @@ TEST_F (CurveViewFixture, CopyCarriesLooksButNoData)
     EXPECT_TRUE (allAt (copy->frequencies, 0.f));
     EXPECT_NEAR (copy->bandFilters[0].magnitudeAt (200.), 1., 1e-12);
     EXPECT_EQ (copy->getViewSize (), view->getViewSize ());
+}
+
+TEST (CurveViewIdle, EveryIdleCallRepaintsTheWholeView)
+{
+    auto frame = owned (new CFrame (CRect (0, 0, 700, 400), nullptr));
+    auto* view = new EQCurveView (CRect (20, 30, 620, 330), nullptr, -1, nullptr);
+    ASSERT_TRUE (frame->addView (view));
+    frame->takeDirtyRects ();
+    view->onIdle ();
+    const auto dirty = frame->takeDirtyRects ();
+    ASSERT_EQ (dirty.size (), 1u);
+    EXPECT_EQ (dirty[0], CRect (20, 30, 620, 330));
+    frame->close ();
 }
 
 } // namespace
