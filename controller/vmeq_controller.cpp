@@ -61,11 +61,11 @@ const DisplayBlock* displayBlockOf (const DataExchangeBlock& block, DisplayBlock
 }
 
 template <typename Range>
-Parameter* makeRangeParameter (const ParameterSpec& spec)
+Parameter* makeRangeParameter (const ParameterSpec& entry)
 {
-    auto* parameter = new Range (spec.title, spec.id, spec.units, spec.minPlain, spec.maxPlain,
-                                 spec.defaultPlain, spec.stepCount, spec.flags, kRootUnitId, nullptr);
-    parameter->setPrecision (spec.precision);
+    auto* parameter = new Range (entry.title, entry.id, entry.units, entry.minPlain, entry.maxPlain,
+                                 entry.defaultPlain, entry.stepCount, entry.flags, kRootUnitId, nullptr);
+    parameter->setPrecision (entry.precision);
     return parameter;
 }
 
@@ -139,45 +139,45 @@ tresult PLUGIN_API VMEQ_Controller::initialize (FUnknown* context)
 
 void VMEQ_Controller::registerParameters ()
 {
-    for (const auto& spec : kParameterTable)
+    for (const auto& entry : kParameterTable)
     {
         Parameter* parameter = nullptr;
-        switch (spec.kind)
+        switch (entry.kind)
         {
             case ParameterKind::Toggle:
-                parameters.addParameter (spec.title, spec.units, spec.stepCount, spec.defaultPlain,
-                                         spec.flags, int32 (spec.id), kRootUnitId, nullptr);
+                parameters.addParameter (entry.title, entry.units, entry.stepCount, entry.defaultPlain,
+                                         entry.flags, int32 (entry.id), kRootUnitId, nullptr);
                 continue;
             case ParameterKind::List:
             {
-                auto* list = new StringListParameter (spec.title, spec.id, spec.units, spec.flags,
+                auto* list = new StringListParameter (entry.title, entry.id, entry.units, entry.flags,
                                                       kRootUnitId, nullptr);
-                if (spec.id == Zoom)
+                if (entry.id == Zoom)
                     for (const auto& zoom : zoomFactors)
                         list->appendString (zoom.title);
                 else
-                    for (int32 i = 0; i < spec.numListEntries; ++i)
-                        list->appendString (spec.listEntries[i]);
-                list->getInfo ().defaultNormalizedValue = list->toNormalized (spec.defaultPlain);
+                    for (int32 i = 0; i < entry.numListEntries; ++i)
+                        list->appendString (entry.listEntries[i]);
+                list->getInfo ().defaultNormalizedValue = list->toNormalized (entry.defaultPlain);
                 list->setNormalized (list->getInfo ().defaultNormalizedValue);
-                if (spec.id == Zoom)
+                if (entry.id == Zoom)
                     list->addDependent (this);
                 parameter = list;
                 break;
             }
             case ParameterKind::LinRange:
-                parameter = makeRangeParameter<LinRangeParameter> (spec);
+                parameter = makeRangeParameter<LinRangeParameter> (entry);
                 break;
             case ParameterKind::LogRange:
-                parameter = makeRangeParameter<LogRangeParameter> (spec);
+                parameter = makeRangeParameter<LogRangeParameter> (entry);
                 break;
             case ParameterKind::Range:
-                parameter = makeRangeParameter<RangeParameter> (spec);
+                parameter = makeRangeParameter<RangeParameter> (entry);
                 break;
         }
         // Values that start away from their registered default (the slope lists).
-        if (spec.initialNormalized >= 0.0)
-            parameter->setNormalized (spec.initialNormalized);
+        if (entry.initialNormalized >= 0.0)
+            parameter->setNormalized (entry.initialNormalized);
         parameters.addParameter (parameter);
     }
 }
@@ -294,8 +294,8 @@ tresult PLUGIN_API VMEQ_Controller::getParamValueByString (ParamID tag, TChar* s
         return kResultFalse;
 
     // A switch prints "On" and "Off"; it takes them back as well as numbers.
-    const ParameterSpec* spec = findParameterSpec (tag);
-    if (spec && spec->kind == ParameterKind::Toggle)
+    const ParameterSpec* entry = findParameterSpec (tag);
+    if (entry && entry->kind == ParameterKind::Toggle)
     {
         if (textEquals (string, u"On") || textEquals (string, u"Off"))
         {
@@ -362,9 +362,9 @@ void VMEQ_Controller::addCurveController (DisplaySink* curveController)
 
 void VMEQ_Controller::removeCurveController (DisplaySink* curveController)
 {
-    auto entry = std::find (curveControllers.begin (), curveControllers.end (), curveController);
-    if (entry != curveControllers.end ())
-        curveControllers.erase (entry);
+    auto found = std::find (curveControllers.begin (), curveControllers.end (), curveController);
+    if (found != curveControllers.end ())
+        curveControllers.erase (found);
 }
 
 } // namespace tolvane

@@ -89,15 +89,15 @@ TEST_F (ParameterSet, RegistersEveryEntryOfTheSharedTable)
 {
     for (int32 i = 0; i < 34; ++i)
     {
-        const ParameterSpec& spec = kParameterTable[i];
+        const ParameterSpec& entry = kParameterTable[i];
         ParameterInfo info {};
         ASSERT_EQ (controller->getParameterInfo (i, info), kResultOk);
-        EXPECT_EQ (info.id, uint32 (spec.id));
-        EXPECT_EQ (text (info.title), text (spec.title));
-        EXPECT_EQ (text (info.units), text (spec.units));
-        EXPECT_EQ (info.stepCount, spec.stepCount);
-        EXPECT_EQ (info.flags, spec.flags);
-        EXPECT_EQ (findParameterSpec (spec.id), &spec);
+        EXPECT_EQ (info.id, uint32 (entry.id));
+        EXPECT_EQ (text (info.title), text (entry.title));
+        EXPECT_EQ (text (info.units), text (entry.units));
+        EXPECT_EQ (info.stepCount, entry.stepCount);
+        EXPECT_EQ (info.flags, entry.flags);
+        EXPECT_EQ (findParameterSpec (entry.id), &entry);
     }
 }
 
@@ -165,17 +165,17 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST_F (ParameterSet, EveryTextReadsBackAsItsValue)
 {
-    for (const auto& spec : kParameterTable)
+    for (const auto& entry : kParameterTable)
         for (double n : {0.0, 0.5, 1.0})
         {
-            const std::u16string printed = valueText (spec.id, n);
-            SCOPED_TRACE (ascii (text (spec.title)) + " at " + std::to_string (n) + ": " + ascii (printed));
+            const std::u16string printed = valueText (entry.id, n);
+            SCOPED_TRACE (ascii (text (entry.title)) + " at " + std::to_string (n) + ": " + ascii (printed));
             ParamValue read = -1.0;
             std::u16string input = printed;
-            ASSERT_EQ (controller->getParamValueByString (spec.id, input.data (), read), kResultOk);
+            ASSERT_EQ (controller->getParamValueByString (entry.id, input.data (), read), kResultOk);
             EXPECT_GE (read, 0.0);
             EXPECT_LE (read, 1.0);
-            EXPECT_EQ (valueText (spec.id, read), printed);
+            EXPECT_EQ (valueText (entry.id, read), printed);
             if (n != 0.5)
             {
                 EXPECT_NEAR (read, n, 1e-9);
