@@ -17,7 +17,6 @@
 namespace tolvane::test {
 
 using Steinberg::IPtr;
-using Steinberg::owned;
 using Steinberg::Vst::ParamValue;
 using Steinberg::Vst::String128;
 
@@ -47,7 +46,7 @@ class ControllerFixture : public ::testing::Test
 public:
     void SetUp () override
     {
-        controller = owned (new VMEQ_Controller);
+        controller = Steinberg::owned (new VMEQ_Controller);
         ASSERT_EQ (controller->initialize (host), Steinberg::kResultOk);
     }
     void TearDown () override
@@ -74,7 +73,7 @@ public:
     /// A stream holding `bytes`, positioned at its start.
     static IPtr<Steinberg::MemoryStream> streamOf (const std::vector<char>& bytes)
     {
-        auto stream = owned (new Steinberg::MemoryStream);
+        auto stream = Steinberg::owned (new Steinberg::MemoryStream);
         Steinberg::int32 written = 0;
         if (!bytes.empty ())
             stream->write (const_cast<char*> (bytes.data ()), Steinberg::int32 (bytes.size ()), &written);
@@ -91,14 +90,14 @@ public:
 
     static std::vector<char> processorStateBytes (const ProcessorState& state)
     {
-        auto stream = owned (new Steinberg::MemoryStream);
+        auto stream = Steinberg::owned (new Steinberg::MemoryStream);
         writeProcessorState (stream, state);
         return bytesOf (*stream);
     }
 
     static std::vector<char> controllerStateBytes (const ControllerState& state)
     {
-        auto stream = owned (new Steinberg::MemoryStream);
+        auto stream = Steinberg::owned (new Steinberg::MemoryStream);
         writeControllerState (stream, state);
         return bytesOf (*stream);
     }

@@ -275,7 +275,7 @@ TEST_F (ParameterSet, ParameterInfoOutsideTheIndexRangeIsAnInvalidArgument)
 
 TEST (ControllerLifecycle, ParameterInfoBeforeInitializeAndAfterTerminate)
 {
-    auto controller = owned (new VMEQ_Controller);
+    auto controller = Steinberg::owned (new VMEQ_Controller);
     ParameterInfo info {};
     EXPECT_EQ (controller->getParameterCount (), 0);
     EXPECT_EQ (controller->getParameterInfo (0, info), kInvalidArgument);
@@ -287,7 +287,7 @@ TEST (ControllerLifecycle, ParameterInfoBeforeInitializeAndAfterTerminate)
 TEST (ControllerLifecycle, InitializeTerminateInitialize)
 {
     HostApplication host;
-    auto controller = owned (new VMEQ_Controller);
+    auto controller = Steinberg::owned (new VMEQ_Controller);
     ASSERT_EQ (controller->initialize (&host), kResultOk);
     ASSERT_EQ (controller->terminate (), kResultOk);
     EXPECT_EQ (controller->getParameterCount (), 0);
@@ -306,7 +306,7 @@ TEST (ControllerLifecycle, ASecondInitializeIsRefusedAndRegistersNothing)
     HostApplication host;
     for (FUnknown* context : {static_cast<FUnknown*> (&host), static_cast<FUnknown*> (nullptr)})
     {
-        auto controller = owned (new VMEQ_Controller);
+        auto controller = Steinberg::owned (new VMEQ_Controller);
         ASSERT_EQ (controller->initialize (context), kResultOk);
         controller->setParamNormalized (Band2_dB, 0.75);
         EXPECT_EQ (controller->initialize (context), kResultFalse);
@@ -320,7 +320,7 @@ TEST (ControllerLifecycle, TheZoomDependencyEndsWithTerminateOrDestruction)
 {
     for (bool terminate : {true, false})
     {
-        auto controller = owned (new VMEQ_Controller);
+        auto controller = Steinberg::owned (new VMEQ_Controller);
         ASSERT_EQ (controller->initialize (nullptr), kResultOk);
         IPtr<Parameter> zoom (controller->getParameterObject (Zoom));
         ASSERT_TRUE (zoom);
@@ -335,7 +335,7 @@ TEST (ControllerLifecycle, TheZoomDependencyEndsWithTerminateOrDestruction)
 
 TEST (ControllerInterfaces, AnswersTheControllerInterfacesButNotUnitInfo)
 {
-    auto controller = owned (new VMEQ_Controller);
+    auto controller = Steinberg::owned (new VMEQ_Controller);
     struct Answer
     {
         const char* name;
@@ -404,7 +404,7 @@ TEST (ControllerInterfaces, EveryInterfaceReachesTheSameObject)
 
 TEST (ControllerView, AnswersNoViewAndNoSubController)
 {
-    auto controller = owned (new VMEQ_Controller);
+    auto controller = Steinberg::owned (new VMEQ_Controller);
     for (const char* name : {"editor", "Editor", "", "editor2"})
         EXPECT_EQ (controller->createView (name), nullptr) << name;
     EXPECT_EQ (controller->createView (nullptr), nullptr);
@@ -430,7 +430,7 @@ class ZoomReaction : public ::testing::Test
 protected:
     void SetUp () override { ASSERT_EQ (controller->initialize (nullptr), kResultOk); }
     void TearDown () override { controller->terminate (); }
-    IPtr<ZoomRecorder> controller = owned (new ZoomRecorder);
+    IPtr<ZoomRecorder> controller = Steinberg::owned (new ZoomRecorder);
 };
 
 TEST_F (ZoomReaction, ZoomChangesRescaleTheOpenEditor)
@@ -461,7 +461,7 @@ TEST_F (ZoomReaction, NothingReachesAnEditorThatIsNotThere)
     controller->pretendEditorIsOpen (true);
     controller->setParamNormalized (Level, 0.9);
     controller->update (controller->getParameterObject (Level), IDependent::kChanged);
-    auto message = owned (new HostMessage);
+    auto message = Steinberg::owned (new HostMessage);
     controller->update (message, IDependent::kChanged);
     controller->update (nullptr, IDependent::kChanged);
     EXPECT_TRUE (controller->zooms.empty ());

@@ -174,7 +174,7 @@ TEST_F (Receiver, QueueNoticesChangeNothing)
 
 IPtr<IMessage> message (const char* id)
 {
-    auto m = owned (new HostMessage);
+    auto m = Steinberg::owned (new HostMessage);
     m->setMessageID (id);
     return IPtr<IMessage> (m);
 }

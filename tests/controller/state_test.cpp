@@ -221,7 +221,7 @@ TEST_F (StateSync, OwnStateLeavesBypassAlone)
 
 TEST_F (StateSync, StateAfterInitialize)
 {
-    auto stream = owned (new MemoryStream);
+    auto stream = Steinberg::owned (new MemoryStream);
     ASSERT_EQ (controller->getState (stream), kResultOk);
     const auto bytes = bytesOf (*stream);
     ASSERT_EQ (bytes.size (), size_t (kControllerStateSize));
@@ -248,7 +248,7 @@ TEST_F (StateSync, FieldsStandAtTheirOffsets)
                            Field {Band5_Type, 248}, Field {Band5_Order, 256}, Field {Band2_In, 72}})
     {
         controller->setParamNormalized (f.id, 0.8125);
-        auto stream = owned (new MemoryStream);
+        auto stream = Steinberg::owned (new MemoryStream);
         ASSERT_EQ (controller->getState (stream), kResultOk);
         EXPECT_EQ (readDoubleAt (bytesOf (*stream), f.offset), 0.8125) << f.id;
     }
@@ -260,11 +260,11 @@ TEST_F (StateSync, OwnStateRoundTripsBitForBit)
     ASSERT_EQ (controller->setComponentState (streamOf (processorStateBytes (s))), kResultOk);
     // A band In strictly between 0 and 1 (set by a host) comes back as on.
     controller->setParamNormalized (Band2_In, 0.3);
-    auto saved = owned (new MemoryStream);
+    auto saved = Steinberg::owned (new MemoryStream);
     ASSERT_EQ (controller->getState (saved), kResultOk);
     EXPECT_EQ (readDoubleAt (bytesOf (*saved), 72), 0.3);
 
-    auto other = owned (new VMEQ_Controller);
+    auto other = Steinberg::owned (new VMEQ_Controller);
     ASSERT_EQ (other->initialize (host), kResultOk);
     saved->seek (0, IBStream::kIBSeekSet, nullptr);
     ASSERT_EQ (other->setState (saved), kResultOk);

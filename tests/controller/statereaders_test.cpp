@@ -31,7 +31,7 @@ void PrintTo (const Damage& d, std::ostream* os) { *os << d.what; }
 
 ParameterValues controllerReading (const std::vector<char>& bytes)
 {
-    auto controller = owned (new VMEQ_Controller);
+    auto controller = Steinberg::owned (new VMEQ_Controller);
     EXPECT_EQ (controller->initialize (nullptr), kResultOk);
     EXPECT_EQ (controller->setComponentState (ControllerFixture::streamOf (bytes)), kResultOk);
     ParameterValues v {};
@@ -43,10 +43,10 @@ ParameterValues controllerReading (const std::vector<char>& bytes)
 
 std::vector<char> processorResave (const std::vector<char>& bytes)
 {
-    auto processor = owned (new VMEQ_Processor);
+    auto processor = Steinberg::owned (new VMEQ_Processor);
     auto in = ControllerFixture::streamOf (bytes);
     EXPECT_EQ (processor->setState (in), kResultOk);
-    auto out = owned (new MemoryStream);
+    auto out = Steinberg::owned (new MemoryStream);
     EXPECT_EQ (processor->getState (out), kResultOk);
     return ControllerFixture::bytesOf (*out);
 }
@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST (StateReaders, TheProcessorStartsWithTheSharedStartingValues)
 {
-    auto processor = owned (new VMEQ_Processor);
-    auto out = owned (new MemoryStream);
+    auto processor = Steinberg::owned (new VMEQ_Processor);
+    auto out = Steinberg::owned (new MemoryStream);
     ASSERT_EQ (processor->getState (out), kResultOk);
     const auto saved = ControllerFixture::bytesOf (*out);
     const auto shared = ControllerFixture::processorStateBytes (processorStartState ());
