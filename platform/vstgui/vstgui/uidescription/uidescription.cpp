@@ -409,7 +409,8 @@ CView* UIDescription::buildView (const detail::UINode& node)
         {
             // A child the controller threw away is simply absent.
             if (CView* child = buildView (*node.children[i]))
-                container->addView (child);
+                if (!container->addView (child))
+                    child->forget (); // a view that already has a parent cannot join this tree
         }
         if (lastError != Error::None)
         {
