@@ -15,15 +15,21 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-enum class Transport { hostQueue, messages };
+enum class Transport
+{
+    hostQueue, ///< the test host's data-exchange queue
+    messages,  ///< no queue: messages to the peer, sent by a timer on the module's run loop
+    scripted,  ///< a queue that misbehaves as a test tells it
+};
 
-/// A processor connected to a peer through one of the two transports.
+/// A processor connected to a peer through one of the transports.
 struct ExchangeRig
 {
     Transport transport;
     ModuleRunLoopLease runLoop;
-    HostQueue queue;
-    HostContext context;
+    vmeqhost::DataExchangeQueue hostQueue;
+    ScriptedQueue scripted;
+    ScriptedContext context;
     PeerConnection peer;
     ProcessorRef p;
 
@@ -31,8 +37,13 @@ struct ExchangeRig
     {
         if (t == Transport::hostQueue)
         {
-            context.queue = &queue;
-            queue.receiver = &peer.received;
+            context.host.setDataExchangeQueue (&hostQueue);
+            hostQueue.setReceiver (&peer.received);
+        }
+        if (t == Transport::scripted)
+        {
+            context.queue = &scripted;
+            scripted.receiver = &peer.received;
         }
     }
 
@@ -43,9 +54,16 @@ struct ExchangeRig
         p->terminate ();
     }
 
+    FUnknown* hostContext ()
+    {
+        if (transport == Transport::scripted)
+            return &context;
+        return static_cast<Vst::IHostApplication*> (&context.host);
+    }
+
     void start (double rate, int channels = 2, int32 maxBlock = 512)
     {
-        ASSERT_EQ (p->initialize (&context), kResultOk);
+        ASSERT_EQ (p->initialize (hostContext ()), kResultOk);
         ASSERT_EQ (p->connect (&peer), kResultOk);
         SpeakerArrangement arr = channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
         p->setBusArrangements (&arr, 1, &arr, 1);
@@ -58,10 +76,9 @@ struct ExchangeRig
     /// The host's main or UI thread passes what was sent on to the controller.
     void deliver ()
     {
-        if (transport == Transport::hostQueue)
-            queue.deliver ();
-        else
-            runLoop.loop.pump ();
+        hostQueue.pump ();
+        scripted.deliver ();
+        runLoop.pump ();
     }
 
     const std::vector<DisplayBlock>& received () const { return peer.received.blocks; }
@@ -131,7 +148,8 @@ TEST_P (DisplayExchange, NothingIsSentWhileTheBlockIsInFlight)
     EXPECT_EQ (rig.received ()[0].level, 0.1);
     if (GetParam () == Transport::hostQueue)
     {
-        EXPECT_EQ (rig.queue.sends, 1);
+        EXPECT_EQ (rig.hostQueue.blocksDelivered (), 1);
+        EXPECT_GE (rig.hostQueue.lockFailures (), 2);
     }
 
     rig.processBlock (64); // the first call after the delivery sends the present state
@@ -172,40 +190,49 @@ TEST_P (DisplayExchange, FlushBlocksSendNothing)
 TEST_P (DisplayExchange, ReactivationUsesAFreshBlock)
 {
     ExchangeRig rig (GetParam ());
-    // A host that delivers at once lets the processor hold the block for its next call.
-    rig.queue.deliverAtOnce = true;
     rig.start (48000.0);
     rig.processBlock (64);
-    rig.deliver ();
     ASSERT_EQ (rig.p->setActive (false), kResultOk);
     ASSERT_EQ (rig.p->setActive (false), kResultOk);
-    if (GetParam () == Transport::hostQueue)
-    {
-        // The closed queue's memory must not be written again.
-        ASSERT_EQ (rig.queue.queues.size (), 1u);
-        std::memset (rig.queue.queues[0].memory[0], 0x5A, rig.queue.queues[0].blockSize);
-    }
     ASSERT_EQ (rig.p->setActive (true), kResultOk);
     rig.deliver ();
     ParamChanges changes;
     changes.set (tolvane::Level, 0.33);
     rig.processBlock (64, &changes);
     rig.deliver ();
-    ASSERT_GE (rig.received ().size (), 2u);
+    ASSERT_FALSE (rig.received ().empty ());
     EXPECT_EQ (rig.received ().back ().level, 0.33);
-    if (GetParam () == Transport::hostQueue)
-    {
-        ASSERT_EQ (rig.queue.queues.size (), 2u);
-        const auto* closed = static_cast<const unsigned char*> (rig.queue.queues[0].memory[0]);
-        for (uint32 i = 0; i < rig.queue.queues[0].blockSize; ++i)
-            ASSERT_EQ (closed[i], 0x5A) << "byte " << i;
-    }
+    EXPECT_EQ (rig.peer.received.opened, 2);
+}
+
+// A host that delivers inside freeBlock lets the processor hold a block for its next call;
+// once that queue is closed the block must never be written again.
+TEST (DisplayExchangeScripted, ClosedQueueIsNeverWrittenAgain)
+{
+    ExchangeRig rig (Transport::scripted);
+    rig.scripted.deliverAtOnce = true;
+    rig.start (48000.0);
+    rig.processBlock (64); // sends, and holds the block again at once
+    ASSERT_EQ (rig.received ().size (), 1u);
+    ASSERT_EQ (rig.p->setActive (false), kResultOk);
+    ASSERT_EQ (rig.scripted.queues.size (), 1u);
+    std::memset (rig.scripted.queues[0].memory[0], 0x5A, rig.scripted.queues[0].blockSize);
+    ASSERT_EQ (rig.p->setActive (true), kResultOk);
+    ParamChanges changes;
+    changes.set (tolvane::Level, 0.33);
+    rig.processBlock (64, &changes);
+    ASSERT_EQ (rig.scripted.queues.size (), 2u);
+    ASSERT_EQ (rig.received ().size (), 2u);
+    EXPECT_EQ (rig.received ().back ().level, 0.33);
+    const auto* closed = static_cast<const unsigned char*> (rig.scripted.queues[0].memory[0]);
+    for (uint32 i = 0; i < rig.scripted.queues[0].blockSize; ++i)
+        ASSERT_EQ (closed[i], 0x5A) << "byte " << i;
 }
 
 TEST_P (DisplayExchange, NothingBeforeConnectOrAfterDisconnect)
 {
     ExchangeRig rig (GetParam ());
-    ASSERT_EQ (rig.p->initialize (&rig.context), kResultOk);
+    ASSERT_EQ (rig.p->initialize (rig.hostContext ()), kResultOk);
     auto setup = makeSetup (48000.0, 256, kSample32);
     rig.p->setupProcessing (setup);
     rig.p->setActive (true);
@@ -266,31 +293,31 @@ INSTANTIATE_TEST_SUITE_P (Rates, DisplayRates,
                                              RateCase {44100.7, 44100, 88201.4}));
 
 // A host queue whose blocks are smaller than a display block gets its block back unused.
-TEST (DisplayExchangeHost, TooSmallBlocksAreNotWritten)
+TEST (DisplayExchangeScripted, TooSmallBlocksAreNotWritten)
 {
-    ExchangeRig rig (Transport::hostQueue);
-    rig.queue.sizeOffered = 1000;
+    ExchangeRig rig (Transport::scripted);
+    rig.scripted.sizeOffered = 1000;
     rig.start (48000.0);
-    ASSERT_EQ (rig.queue.queues.size (), 1u);
-    std::memset (rig.queue.queues[0].memory[0], 0x11, 1000);
+    ASSERT_EQ (rig.scripted.queues.size (), 1u);
+    std::memset (rig.scripted.queues[0].memory[0], 0x11, 1000);
     rig.processBlock (64);
     rig.deliver ();
     EXPECT_TRUE (rig.received ().empty ());
-    EXPECT_EQ (rig.queue.discards, 1);
-    const auto* bytes = static_cast<const unsigned char*> (rig.queue.queues[0].memory[0]);
+    EXPECT_EQ (rig.scripted.discards, 1);
+    const auto* bytes = static_cast<const unsigned char*> (rig.scripted.queues[0].memory[0]);
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ (bytes[i], 0x11);
 }
 
 // The queue is opened with the configuration the processor asks for.
-TEST (DisplayExchangeHost, QueueConfiguration)
+TEST (DisplayExchangeScripted, QueueConfiguration)
 {
-    ExchangeRig rig (Transport::hostQueue);
+    ExchangeRig rig (Transport::scripted);
     rig.start (48000.0);
-    ASSERT_EQ (rig.queue.queues.size (), 1u);
-    EXPECT_EQ (rig.queue.queues[0].blockSize, 16656u);
-    EXPECT_EQ (rig.queue.queues[0].numBlocks, 1u);
-    EXPECT_EQ (rig.queue.queues[0].alignment, 32u);
+    ASSERT_EQ (rig.scripted.queues.size (), 1u);
+    EXPECT_EQ (rig.scripted.queues[0].blockSize, 16656u);
+    EXPECT_EQ (rig.scripted.queues[0].numBlocks, 1u);
+    EXPECT_EQ (rig.scripted.queues[0].alignment, 32u);
 }
 
 } // namespace

@@ -1,17 +1,20 @@
 #pragma once
-// The two transports of the display exchange, seen from a test host: a host queue
-// (IDataExchangeHandler offered by the host context) and the message fallback (messages to the
-// connected peer, sent by a timer on a run loop that the test pumps).
+// The display exchange seen from a host: the test host's queue and run loop (platform/host), the
+// controller's receiving end, and a scripted queue for hosts that misbehave.
 
 #include "tests/processor/processorhost.h"
+
+#include "host/dataexchangequeue.h"
+#include "host/hostcontext.h"
+#include "host/runloop.h"
 
 #include "base/source/modulerunloop.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstdataexchange.h"
 #include "pluginterfaces/vst/ivstmessage.h"
-#include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "public.sdk/source/vst/utility/dataexchange.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -46,9 +49,9 @@ struct ReceivedBlocks : Steinberg::Vst::IDataExchangeReceiver
     VMEQ_TEST_UNKNOWN (Steinberg::Vst::IDataExchangeReceiver)
 };
 
-/// A host data-exchange queue with one or more blocks. Sent blocks wait for deliver(), as a host
-/// delivers them later on its main thread; until then they are not free.
-struct HostQueue : Steinberg::Vst::IDataExchangeHandler
+/// A host queue whose behaviour a test scripts: blocks of a wrong size, delivery inside freeBlock,
+/// and memory a test can inspect after the queue was closed. Sent blocks wait for deliver().
+struct ScriptedQueue : Steinberg::Vst::IDataExchangeHandler
 {
     struct Queue
     {
@@ -64,7 +67,7 @@ struct HostQueue : Steinberg::Vst::IDataExchangeHandler
     bool deliverAtOnce = false;        ///< a host that delivers inside freeBlock
     int locks = 0, sends = 0, discards = 0;
 
-    ~HostQueue ()
+    ~ScriptedQueue ()
     {
         for (auto& q : queues)
             for (void* m : q.memory)
@@ -156,11 +159,11 @@ struct HostQueue : Steinberg::Vst::IDataExchangeHandler
     VMEQ_TEST_UNKNOWN (Steinberg::Vst::IDataExchangeHandler)
 };
 
-/// A host context that answers IHostApplication and, when given a queue, IDataExchangeHandler.
-struct HostContext : Steinberg::FUnknown
+/// The test host's context, offering a scripted queue as IDataExchangeHandler.
+struct ScriptedContext : Steinberg::FUnknown
 {
-    Steinberg::Vst::HostApplication app; ///< the SDK's host application is not reference counted
-    HostQueue* queue = nullptr;
+    vmeqhost::HostContext host;
+    ScriptedQueue* queue = nullptr;
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
     {
@@ -174,7 +177,7 @@ struct HostContext : Steinberg::FUnknown
             *obj = this;
             return Steinberg::kResultOk;
         }
-        return app.queryInterface (iid, obj);
+        return host.queryInterface (iid, obj);
     }
     Steinberg::uint32 PLUGIN_API addRef () override { return 1; }
     Steinberg::uint32 PLUGIN_API release () override { return 1; }
@@ -199,46 +202,22 @@ struct PeerConnection : Steinberg::Vst::IConnectionPoint
     VMEQ_TEST_UNKNOWN (Steinberg::Vst::IConnectionPoint)
 };
 
-/// A run loop whose timers fire when the test pumps it.
-struct PumpedRunLoop : Steinberg::Linux::IRunLoop
-{
-    std::vector<Steinberg::Linux::ITimerHandler*> timers;
-
-    Steinberg::tresult PLUGIN_API registerEventHandler (Steinberg::Linux::IEventHandler*,
-                                                        Steinberg::Linux::FileDescriptor) override
-    {
-        return Steinberg::kResultTrue;
-    }
-    Steinberg::tresult PLUGIN_API unregisterEventHandler (Steinberg::Linux::IEventHandler*) override
-    {
-        return Steinberg::kResultTrue;
-    }
-    Steinberg::tresult PLUGIN_API registerTimer (Steinberg::Linux::ITimerHandler* handler,
-                                                 Steinberg::Linux::TimerInterval) override
-    {
-        timers.push_back (handler);
-        return Steinberg::kResultTrue;
-    }
-    Steinberg::tresult PLUGIN_API unregisterTimer (Steinberg::Linux::ITimerHandler* handler) override
-    {
-        timers.erase (std::remove (timers.begin (), timers.end (), handler), timers.end ());
-        return Steinberg::kResultTrue;
-    }
-    void pump ()
-    {
-        const auto now = timers;
-        for (auto* t : now)
-            t->onTimer ();
-    }
-    VMEQ_TEST_UNKNOWN (Steinberg::Linux::IRunLoop)
-};
-
-/// Lends a pumped run loop to the module for the lifetime of the object.
+/// Lends the test host's run loop to the module (where the exchange's message timer ticks)
+/// for the lifetime of the object; its clock moves only when the test pumps.
 struct ModuleRunLoopLease
 {
-    PumpedRunLoop loop;
+    std::chrono::steady_clock::time_point now {};
+    vmeqhost::RunLoop loop {[this] { return now; }};
+
     ModuleRunLoopLease () { Steinberg::Linux::ModuleRunLoop::instance ().setHostRunLoop (&loop); }
     ~ModuleRunLoopLease () { Steinberg::Linux::ModuleRunLoop::instance ().setHostRunLoop (nullptr); }
+
+    /// Lets the timers that are due run once.
+    void pump ()
+    {
+        now += std::chrono::milliseconds (5);
+        loop.pump (0);
+    }
 };
 
 } // namespace tolvane::test

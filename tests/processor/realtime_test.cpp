@@ -189,18 +189,18 @@ TEST_P (ProcessIsRealTimeSafe, NoAllocationNoLock)
     if (!VMEQ_COUNTING)
         GTEST_SKIP () << "allocation counting needs the plain allocator (sanitizer build)";
     ModuleRunLoopLease runLoop;
-    HostQueue queue;
-    HostContext context;
+    vmeqhost::DataExchangeQueue queue;
+    vmeqhost::HostContext context;
     PeerConnection peer;
     if (GetParam () == Transport::hostQueue)
     {
-        context.queue = &queue;
-        queue.receiver = &peer.received;
+        context.setDataExchangeQueue (&queue);
+        queue.setReceiver (&peer.received);
     }
     for (double rate : {44100.0, 96000.0})
     {
         ProcessorRef p;
-        ASSERT_EQ (p->initialize (&context), kResultOk);
+        ASSERT_EQ (p->initialize (static_cast<Vst::IHostApplication*> (&context)), kResultOk);
         ASSERT_EQ (p->connect (&peer), kResultOk);
         auto setup = makeSetup (rate, 1024, kSample32);
         p->setupProcessing (setup);
@@ -231,8 +231,8 @@ TEST_P (ProcessIsRealTimeSafe, NoAllocationNoLock)
             }
             if (i % 3 == 0)
             {
-                queue.deliver ();
-                runLoop.loop.pump ();
+                queue.pump ();
+                runLoop.pump ();
             }
         }
         EXPECT_EQ (seenAllocations, 0) << "at " << rate;
