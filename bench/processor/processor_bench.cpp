@@ -3,6 +3,7 @@
 // factor of one core.
 
 #include "processor/vmeq_processor.h"
+#include "tests/processor/literalpath.h"
 
 #include "common/statestream.h"
 
@@ -137,8 +138,33 @@ void BM_SilenceAfterSignal (benchmark::State& state)
     report (state, rig);
 }
 
+// The same work in the straightforward form (channel after channel, the decimator history
+// shifted in place, every band through BandFilter::tick), as a yardstick measured under the
+// same machine load as the cases above.
+void BM_LiteralForm (benchmark::State& state)
+{
+    const double rate = static_cast<double> (state.range (0));
+    const int block = static_cast<int> (state.range (1));
+    Rig rig (rate, block); // for its signal and the band values it sets
+    setBands (*rig.p);
+    rig.fillSignal (1);
+    tolvane::test::LiteralPath literal;
+    literal.setRate (rate);
+    tolvane::BandParams bands[tolvane::kNumBands];
+    for (int b = 0; b < tolvane::kNumBands; ++b)
+        bands[b] = rig.p->getBandParams (b);
+    const float* in[2] = {rig.in[0].data (), rig.in[1].data ()};
+    for (auto _ : state)
+    {
+        literal.block (in, rig.outPtrs.data (), 2, block, rate, bands, rig.p->getLevel (), false);
+        benchmark::ClobberMemory ();
+    }
+    report (state, rig);
+}
+
 } // namespace
 
+BENCHMARK (BM_LiteralForm)->ArgNames ({"rate", "block"})->Args ({48000, 256});
 BENCHMARK (BM_Process)
     ->ArgNames ({"rate", "block"})
     ->ArgsProduct ({{44100, 48000, 96000}, {64, 256, 1024}});
