@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -217,6 +218,21 @@ bool PluginInstance::stop (std::string& error)
     if (deactivated != kResultOk)
         error += (error.empty () ? "" : "; ") + std::string ("setActive(false) failed: ") + resultName (deactivated);
     return error.empty ();
+}
+
+std::vector<tresult> PluginInstance::restartOnAudioThread ()
+{
+    std::vector<tresult> results;
+    if (!processorPtr || !active)
+        return results;
+    std::thread audio ([&] {
+        results.push_back (processorPtr->setProcessing (false));
+        results.push_back (componentPtr->setActive (false));
+        results.push_back (componentPtr->setActive (true));
+        results.push_back (processorPtr->setProcessing (true));
+    });
+    audio.join ();
+    return results;
 }
 
 void PluginInstance::queueChange (ParamID id, ParamValue normalized) { pending.add (id, 0, normalized); }

@@ -99,6 +99,14 @@ public:
     bool isActive () const { return active; }
     const ProcessConfig& config () const { return processConfig; }
 
+    /// What Ardour 7 does after an export, all on its real-time thread: setProcessing(false),
+    /// setActive(false), setActive(true), setProcessing(true), here on a new thread that ends before
+    /// this returns. Returns the four results in order. [main thread, calls from another thread]
+    std::vector<Steinberg::tresult> restartOnAudioThread ();
+    /// The process mode of the following blocks, without a new setupProcessing (Ardour switches to
+    /// offline for an export this way). [main thread]
+    void setBlockProcessMode (Steinberg::int32 mode) { processConfig.processMode = mode; }
+
     /// Queues a parameter change for the next block (sample offset 0, replacing an earlier one).
     /// [main thread]
     void queueChange (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue normalized);

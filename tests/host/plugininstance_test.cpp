@@ -278,6 +278,38 @@ TEST_F (FakeModule, ShutdownTwiceIsHarmlessAndProcessAfterItRefuses)
     EXPECT_TRUE (instance->shutdown ().empty ());
     AudioBuffers<float> buffers (2, 8);
     EXPECT_EQ (instance->process (buffers, 8), kNotInitialized);
-    EXPECT_EQ (instance->context ().outstandingReferences (), 0) << "the plug-in gave back the host context";
+    EXPECT_EQ (instance->context ().outstandingReferences (), 1)
+        << "processor and controller gave back the host context; only the factory keeps its one";
     EXPECT_EQ (instance->handler ().outstandingReferences (), 0) << "and the component handler";
+}
+
+TEST_F (FakeModule, FactoryMayHoldTheHostContextUntilTheModuleUnloads)
+{
+    HostOptions options;
+    options.offerQueue = true;
+    auto instance = make (options);
+    ASSERT_NE (instance, nullptr);
+    instance.reset ();
+    log.clear ();
+    module.reset (); // the factory still holds the context the instance gave it
+    EXPECT_EQ (log.lines (), (std::vector<std::string> {"factory.releases context name=Velmora Test Host runloop queue",
+                                                         "factory.destroyed", "ModuleExit"}));
+}
+
+TEST_F (FakeModule, RestartsOnAnotherThreadAsArdourDoesAfterAnExport)
+{
+    auto instance = make (HostOptions::ardour7 ());
+    ASSERT_NE (instance, nullptr);
+    std::string error;
+    ASSERT_TRUE (instance->start (ProcessConfig (), error)) << error;
+    log.clear ();
+    auto results = instance->restartOnAudioThread ();
+    EXPECT_EQ (results, (std::vector<tresult> {kNotImplemented, kResultOk, kResultOk, kNotImplemented}));
+    EXPECT_EQ (log.lines (), (std::vector<std::string> {"processor.setProcessing(0)", "processor.setActive(0)",
+                                                         "processor.setActive(1)", "controller.notify FakeActivated",
+                                                         "processor.setProcessing(1)"}));
+    instance->setBlockProcessMode (kOffline);
+    AudioBuffers<float> buffers (2, 16);
+    EXPECT_EQ (instance->process (buffers, 16), kResultOk);
+    EXPECT_TRUE (instance->isActive ());
 }

@@ -181,3 +181,91 @@ TEST (RenderTestSignal, IsRepeatableAndBelowFullScale)
     EXPECT_GT (peak, 0.45);
     EXPECT_NE (a[0], a[1]) << "noise differs between channels";
 }
+
+#ifdef VMEQTEST_PRODUCT_BUNDLE
+namespace {
+
+/// Three sines well inside the decimator's passband: 100 Hz, 1 kHz and 5 kHz at -12 dBFS each.
+class SineSource : public SignalSource
+{
+public:
+    SineSource (double rate, int64_t frames) : rate (rate), total (frames) {}
+    int channels () const override { return 2; }
+    double sampleRate () const override { return rate; }
+    int64_t frames () const override { return total; }
+    int64_t read (double* interleaved, int64_t count) override
+    {
+        int64_t n = std::min (count, total - position);
+        for (int64_t i = 0; i < n; ++i)
+            for (int c = 0; c < 2; ++c)
+                interleaved[i * 2 + c] = at (position + i, c);
+        position += n;
+        return n;
+    }
+    std::string describe () const override { return "sines"; }
+    double at (int64_t frame, int channel) const
+    {
+        double t = static_cast<double> (frame) / rate;
+        double sum = 0;
+        for (double hz : {100.0, 1000.0, 5000.0})
+            sum += 0.25 * std::sin (6.283185307179586 * hz * t + channel);
+        return sum;
+    }
+
+private:
+    double rate;
+    int64_t total;
+    int64_t position = 0;
+};
+
+class RenderThroughProduct : public ::testing::TestWithParam<std::pair<double, unsigned>>
+{
+};
+
+} // namespace
+
+// With every band at 0 dB the product is transparent apart from its latency: an output that is off
+// by one sample, or not compensated, differs from the input by far more than the FIR's ripple.
+TEST_P (RenderThroughProduct, FlatSettingsGiveTheInputBackAligned)
+{
+    const auto [rate, latency] = GetParam ();
+    std::string error;
+    auto module = Module::load (VMEQTEST_PRODUCT_BUNDLE, error);
+    ASSERT_NE (module, nullptr) << error;
+    auto instance = PluginInstance::create (module, HostOptions (), error);
+    ASSERT_NE (instance, nullptr) << error;
+    ProcessConfig config;
+    config.sampleRate = rate;
+    config.maxSamplesPerBlock = 256;
+    ASSERT_TRUE (instance->start (config, error)) << error;
+    EXPECT_EQ (instance->latencySamples (), latency);
+
+    fs::create_directories (VMEQTEST_SCRATCH_DIR);
+    std::string path = std::string (VMEQTEST_SCRATCH_DIR) + "/flat.wav";
+    auto writer = WavWriter::create (path, static_cast<int> (rate), 2, SF_FORMAT_DOUBLE, error);
+    ASSERT_NE (writer, nullptr) << error;
+    SineSource source (rate, static_cast<int64_t> (rate / 2));
+    RenderReport report;
+    ASSERT_TRUE (render (*instance, source, *writer, 256, report, nullptr, error)) << error;
+    ASSERT_TRUE (writer->close (error)) << error;
+
+    SF_INFO info;
+    auto samples = readWav (path, info);
+    ASSERT_EQ (info.frames, source.frames ());
+    // Skip the first 1000 frames: the filters start from silence.
+    double errorSquares = 0, signalSquares = 0;
+    for (int64_t i = 1000; i < info.frames; ++i)
+        for (int c = 0; c < 2; ++c)
+        {
+            double expected = source.at (i, c);
+            double difference = samples[static_cast<size_t> (i * 2 + c)] - expected;
+            errorSquares += difference * difference;
+            signalSquares += expected * expected;
+        }
+    EXPECT_LT (10.0 * std::log10 (errorSquares / signalSquares), -40.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, RenderThroughProduct,
+                          ::testing::Values (std::make_pair (44100.0, 17u), std::make_pair (48000.0, 17u),
+                                             std::make_pair (96000.0, 0u)));
+#endif
