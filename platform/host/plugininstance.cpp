@@ -48,6 +48,7 @@ PluginInstance::PluginInstance (std::shared_ptr<Module> module, const HostOption
     else
     {
         hostContext = std::make_shared<HostContext> ();
+        hostContext->setInterfaceSupport (options.interfaceSupport);
         if (options.runLoopInContext)
             hostContext->setRunLoop (loop.get ());
         if (options.offerQueue)

@@ -39,6 +39,8 @@ struct HostOptions
     bool offerQueue = false;
     /// Test host only: the context offers Linux::IRunLoop.
     bool runLoopInContext = true;
+    /// Test host only: the context answers IPlugInterfaceSupport.
+    bool interfaceSupport = true;
     /// Test host only: IPluginFactory3::setHostContext before any instance is created.
     bool setFactoryContext = true;
     /// The processor class by name; empty picks the first "Audio Module Class".
