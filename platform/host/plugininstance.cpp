@@ -244,7 +244,7 @@ int PluginInstance::pumpUI (int ms)
     return calls + exchangeQueue->pump ();
 }
 
-IPlugFrame* PluginInstance::beginEditorFrame ()
+PlugFrame* PluginInstance::beginEditorFrame ()
 {
     if (hostOptions.flavour == HostOptions::Flavour::ardour7)
     {

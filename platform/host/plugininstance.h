@@ -139,7 +139,7 @@ public:
 
     //--- Editor frame. Ardour 7: the component handler answers Linux::IRunLoop from now on and is
     //--- the frame; test host: a separate frame with the run loop. [UI thread]
-    Steinberg::IPlugFrame* beginEditorFrame ();
+    PlugFrame* beginEditorFrame ();
     /// The frame stops answering IRunLoop (Ardour 7) or loses its run loop. [UI thread]
     void endEditorFrame ();
 
