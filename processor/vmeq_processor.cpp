@@ -7,6 +7,7 @@
 
 #include "pluginterfaces/base/ustring.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <new>
@@ -28,6 +29,9 @@ constexpr double kConstructionHz[kNumBands] = {0.18179490885715513, 0.3019548076
 constexpr double kFirDesignRate = 96000.0;
 constexpr double kFirPassEdge = 24000.0;
 constexpr double kFirAttenuationDb = 110.0;
+
+/// Blocks longer than this (in samples) are still processed, in pieces of at most this length.
+constexpr size_t kLargestMixBlock = size_t (1) << 20;
 
 /// Up to this host rate the bands run at twice the rate.
 constexpr double kHighestOversampledRate = 48000.0;
@@ -172,9 +176,11 @@ tresult PLUGIN_API VMEQ_Processor::setupProcessing (ProcessSetup& setup)
     oversampling = setup.sampleRate <= kHighestOversampledRate ? 1 : 0;
     internalRate = oversampling ? 2.0 * setup.sampleRate : setup.sampleRate;
 
-    // A block size below 1 still leaves room for one sample; the work is done in pieces that
-    // fit mixBuffer, so a host block longer than announced cannot overflow it.
-    const size_t mixSize = static_cast<size_t> (setup.maxSamplesPerBlock > 0 ? setup.maxSamplesPerBlock : 0) + 1;
+    // One more than the largest block. The signal path works in pieces that fit mixBuffer, so a
+    // host block longer than announced cannot overflow it, a block size below 1 still leaves
+    // room for one sample, and an absurd block size (2^31 - 1) is not worth gigabytes.
+    const size_t announced = static_cast<size_t> (std::max (setup.maxSamplesPerBlock, int32 (0)));
+    const size_t mixSize = std::min (announced, kLargestMixBlock) + 1;
     try
     {
         mixBuffer.resize (mixSize, 0.0f);

@@ -189,6 +189,19 @@ TEST (Lifecycle, SetupRefusesRatesThatAreNotPositive)
     }
 }
 
+// An absurd block size is not worth gigabytes; longer blocks are processed in pieces anyway.
+TEST (Lifecycle, SetupCapsTheMixBufferOfAbsurdBlockSizes)
+{
+    ProcessorRef p;
+    p->initialize (nullptr);
+    auto setup = makeSetup (48000.0, 0x7FFFFFFF, kSample32);
+    EXPECT_EQ (p->setupProcessing (setup), kResultOk);
+    EXPECT_EQ (p->getMixBufferSize (), (size_t (1) << 20) + 1);
+    setup = makeSetup (48000.0, -5, kSample32);
+    EXPECT_EQ (p->setupProcessing (setup), kResultOk);
+    EXPECT_EQ (p->getMixBufferSize (), 1u);
+}
+
 struct ArrangementCase
 {
     const char* name;
