@@ -1,0 +1,3 @@
+#pragma once
+/// Calls of the global operator new in this test binary so far. [any thread]
+long allocationCount ();
