@@ -6,6 +6,7 @@
 #include "vstgui/lib/cdrawcontext.h"
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/cgraphicspath.h"
+#include "vstgui/lib/controls/cbuttons.h"
 #include "vstgui/lib/controls/ctextlabel.h"
 #include "vstgui/lib/platform/cairo/offscreen.h"
 #include <gtest/gtest.h>
@@ -250,4 +251,44 @@ TEST (Bitmap, DrawsThePartThatTheOffsetSelects)
         EXPECT_TRUE (pixelIs (image, 1, 1, expected)) << "offset " << offsetY;
         EXPECT_TRUE (pixelIs (image, 3, 2, expected)) << "offset " << offsetY;
     }
+}
+
+TEST (Offscreen, OnOffButtonShowsItsStateInItsColours)
+{
+    auto button = makeOwned<COnOffButton> (CRect (0, 0, 40, 20));
+    button->setOnColor (kGreenCColor);
+    button->setOffColor (kBlueCColor);
+    EXPECT_TRUE (pixelIs (renderViewToImage (button, 1.), 20, 10, kBlueCColor));
+    button->setValue (1.f);
+    const RenderedImage on = renderViewToImage (button, 1.);
+    EXPECT_TRUE (pixelIs (on, 20, 10, kGreenCColor));
+    EXPECT_EQ (on.getPixel (0, 0).alpha, 0); // the rounded corner leaves the corner pixel empty
+}
+
+TEST (GraphicsPath, RecordsElementsInOrderWithTheirGeometry)
+{
+    auto path = makeOwned<CGraphicsPath> ();
+    path->beginSubpath (CPoint (1, 2));
+    path->addLine (CPoint (3, 4));
+    path->addBezierCurve (CPoint (5, 6), CPoint (7, 8), CPoint (9, 10));
+    path->closeSubpath ();
+    path->addRoundRect (CRect (-5, 0, 20, 30), 4.);
+    using E = CGraphicsPath::Element;
+    const auto& elements = path->getElements ();
+    ASSERT_EQ (elements.size (), 5u);
+    const E::Type expected[] = {E::kBeginSubpath, E::kLine, E::kBezierCurve, E::kCloseSubpath, E::kRoundRect};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ (elements[i].type, expected[i]) << i;
+    EXPECT_EQ (elements[2].points[0], CPoint (9, 10));
+    EXPECT_EQ (path->getExtra (elements[2]).control2, CPoint (7, 8));
+    EXPECT_EQ (path->getExtra (elements[4]).radius, 4.);
+    EXPECT_EQ (path->getBoundingBox (), CRect (-5, 0, 20, 30));
+
+    // A path made after a large one was released starts empty.
+    for (int i = 0; i < 1000; ++i)
+        path->addLine (CPoint (i, i));
+    path = nullptr;
+    auto next = makeOwned<CGraphicsPath> ();
+    EXPECT_TRUE (next->isEmpty ());
+    EXPECT_TRUE (next->getExtras ().empty ());
 }

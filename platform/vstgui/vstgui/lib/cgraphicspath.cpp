@@ -3,70 +3,87 @@
 namespace VSTGUI {
 
 namespace {
-CGraphicsPath::Element makeElement (CGraphicsPath::Element::Type type)
+// Element storage of released paths, per thread (paths are made and drawn on the UI thread).
+struct ElementPool
 {
-    CGraphicsPath::Element e {};
-    e.type = type;
-    return e;
-}
+    static constexpr size_t kMaxKept = 4;
+    std::vector<std::vector<CGraphicsPath::Element>> kept;
+    ~ElementPool () { alive = false; }
+    static thread_local bool alive;
+};
+thread_local bool ElementPool::alive = true;
+thread_local ElementPool elementPool;
 } // namespace
 
-void CGraphicsPath::beginSubpath (const CPoint& start)
+CGraphicsPath::CGraphicsPath ()
 {
-    auto e = makeElement (Element::kBeginSubpath);
-    e.points[0] = start;
-    elements.push_back (e);
+    if (ElementPool::alive && !elementPool.kept.empty ())
+    {
+        elements = std::move (elementPool.kept.back ());
+        elementPool.kept.pop_back ();
+    }
 }
 
-void CGraphicsPath::addLine (const CPoint& end)
+CGraphicsPath::~CGraphicsPath () noexcept
 {
-    auto e = makeElement (Element::kLine);
-    e.points[0] = end;
-    elements.push_back (e);
+    if (ElementPool::alive && elements.capacity () >= 256 && elementPool.kept.size () < ElementPool::kMaxKept)
+    {
+        elements.clear ();
+        elementPool.kept.push_back (std::move (elements));
+    }
+}
+
+void CGraphicsPath::beginSubpath (const CPoint& start) { elements.push_back ({Element::kBeginSubpath, 0, {start}}); }
+
+void CGraphicsPath::addLine (const CPoint& end) { elements.push_back ({Element::kLine, 0, {end}}); }
+
+void CGraphicsPath::addWithExtra (Element::Type type, const ElementExtra& extra, const CPoint& end)
+{
+    elements.push_back ({type, static_cast<uint32_t> (extras.size ()), {end}});
+    extras.push_back (extra);
 }
 
 void CGraphicsPath::addBezierCurve (const CPoint& control1, const CPoint& control2, const CPoint& end)
 {
-    auto e = makeElement (Element::kBezierCurve);
-    e.points[0] = end;
-    e.points[1] = control1;
-    e.points[2] = control2;
-    elements.push_back (e);
+    ElementExtra extra;
+    extra.control1 = control1;
+    extra.control2 = control2;
+    addWithExtra (Element::kBezierCurve, extra, end);
 }
 
 void CGraphicsPath::addArc (const CRect& rect, double startAngle, double endAngle, bool clockwise)
 {
-    auto e = makeElement (Element::kArc);
-    e.rect = rect;
-    e.startAngle = startAngle;
-    e.endAngle = endAngle;
-    e.clockwise = clockwise;
-    elements.push_back (e);
+    ElementExtra extra;
+    extra.rect = rect;
+    extra.startAngle = startAngle;
+    extra.endAngle = endAngle;
+    extra.clockwise = clockwise;
+    addWithExtra (Element::kArc, extra);
 }
 
 void CGraphicsPath::addEllipse (const CRect& rect)
 {
-    auto e = makeElement (Element::kEllipse);
-    e.rect = rect;
-    elements.push_back (e);
+    ElementExtra extra;
+    extra.rect = rect;
+    addWithExtra (Element::kEllipse, extra);
 }
 
 void CGraphicsPath::addRect (const CRect& rect)
 {
-    auto e = makeElement (Element::kRect);
-    e.rect = rect;
-    elements.push_back (e);
+    ElementExtra extra;
+    extra.rect = rect;
+    addWithExtra (Element::kRect, extra);
 }
 
 void CGraphicsPath::addRoundRect (const CRect& rect, CCoord radius)
 {
-    auto e = makeElement (Element::kRoundRect);
-    e.rect = rect;
-    e.radius = radius;
-    elements.push_back (e);
+    ElementExtra extra;
+    extra.rect = rect;
+    extra.radius = radius;
+    addWithExtra (Element::kRoundRect, extra);
 }
 
-void CGraphicsPath::closeSubpath () { elements.push_back (makeElement (Element::kCloseSubpath)); }
+void CGraphicsPath::closeSubpath () { elements.push_back ({Element::kCloseSubpath, 0, {}}); }
 
 CRect CGraphicsPath::getBoundingBox () const
 {
@@ -92,15 +109,15 @@ CRect CGraphicsPath::getBoundingBox () const
             case Element::kLine: addPoint (e.points[0]); break;
             case Element::kBezierCurve:
                 addPoint (e.points[0]);
-                addPoint (e.points[1]);
-                addPoint (e.points[2]);
+                addPoint (getExtra (e).control1);
+                addPoint (getExtra (e).control2);
                 break;
             case Element::kArc:
             case Element::kEllipse:
             case Element::kRect:
             case Element::kRoundRect:
-                addPoint (e.rect.getTopLeft ());
-                addPoint (e.rect.getBottomRight ());
+                addPoint (getExtra (e).rect.getTopLeft ());
+                addPoint (getExtra (e).rect.getBottomRight ());
                 break;
             case Element::kCloseSubpath: break;
         }

@@ -4,6 +4,7 @@
 
 #include "vstgui/lib/crect.h"
 #include "vstgui/lib/vstguifwd.h"
+#include <cstdint>
 #include <vector>
 
 namespace VSTGUI {
@@ -11,9 +12,10 @@ namespace VSTGUI {
 class CGraphicsPath : public CBaseObject
 {
 public:
+    /// One recorded step, kept small: a redrawn curve holds some ten thousand of them.
     struct Element
     {
-        enum Type
+        enum Type : uint32_t
         {
             kBeginSubpath,
             kLine,
@@ -25,14 +27,24 @@ public:
             kCloseSubpath
         };
         Type type;
-        CPoint points[3]; ///< end point first; bezier: end, control 1, control 2
-        CRect rect;       ///< arc, ellipse, rect, round rect
+        uint32_t extra {0}; ///< bezier, arc, ellipse, rect, round rect: index into getExtras()
+        CPoint points[1];   ///< begin, line, bezier: the end point
+    };
+    /// What the larger elements need beside their type.
+    struct ElementExtra
+    {
+        CPoint control1, control2;             ///< bezier
+        CRect rect;                            ///< arc, ellipse, rect, round rect
         double startAngle {0.}, endAngle {0.}; ///< arc, degrees, 0 = +x axis, growing clockwise
         bool clockwise {true};                 ///< arc
         CCoord radius {0.};                    ///< round rect
     };
 
-    CGraphicsPath () = default;
+    /// Takes the storage of a recently released path when there is one, so that a view that
+    /// builds its curve afresh on every redraw allocates nothing once warmed up.
+    CGraphicsPath ();
+    CGraphicsPath (const CGraphicsPath&) = default;
+    ~CGraphicsPath () noexcept override;
 
     /// Starts a new sub-path at start.
     void beginSubpath (const CPoint& start);
@@ -51,14 +63,23 @@ public:
     void closeSubpath ();
 
     /// Drops every element.
-    void clear () { elements.clear (); }
+    void clear ()
+    {
+        elements.clear ();
+        extras.clear ();
+    }
     bool isEmpty () const { return elements.empty (); }
     const std::vector<Element>& getElements () const { return elements; }
+    const std::vector<ElementExtra>& getExtras () const { return extras; }
+    const ElementExtra& getExtra (const Element& e) const { return extras[e.extra]; }
     /// Bounding box of all points and rectangles (control points included).
     CRect getBoundingBox () const;
 
 private:
+    void addWithExtra (Element::Type type, const ElementExtra& extra, const CPoint& end = CPoint ());
+
     std::vector<Element> elements;
+    std::vector<ElementExtra> extras;
 };
 
 } // namespace VSTGUI

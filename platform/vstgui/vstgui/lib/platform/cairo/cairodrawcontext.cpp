@@ -389,15 +389,26 @@ void CairoDrawContext::addPathElements (const CGraphicsPath& path)
                 break;
             case E::kLine: cairo_line_to (cr, e.points[0].x, e.points[0].y); break;
             case E::kBezierCurve:
-                cairo_curve_to (cr, e.points[1].x, e.points[1].y, e.points[2].x, e.points[2].y, e.points[0].x,
+            {
+                const auto& x = path.getExtra (e);
+                cairo_curve_to (cr, x.control1.x, x.control1.y, x.control2.x, x.control2.y, e.points[0].x,
                                 e.points[0].y);
                 break;
-            case E::kArc: addArcSubpath (cr, e.rect, e.startAngle, e.endAngle, e.clockwise); break;
-            case E::kEllipse: addEllipseSubpath (cr, e.rect); break;
-            case E::kRect:
-                cairo_rectangle (cr, e.rect.left, e.rect.top, e.rect.getWidth (), e.rect.getHeight ());
+            }
+            case E::kArc:
+            {
+                const auto& x = path.getExtra (e);
+                addArcSubpath (cr, x.rect, x.startAngle, x.endAngle, x.clockwise);
                 break;
-            case E::kRoundRect: addRoundRectSubpath (cr, e.rect, e.radius); break;
+            }
+            case E::kEllipse: addEllipseSubpath (cr, path.getExtra (e).rect); break;
+            case E::kRect:
+            {
+                const CRect& r = path.getExtra (e).rect;
+                cairo_rectangle (cr, r.left, r.top, r.getWidth (), r.getHeight ());
+                break;
+            }
+            case E::kRoundRect: addRoundRectSubpath (cr, path.getExtra (e).rect, path.getExtra (e).radius); break;
             case E::kCloseSubpath: cairo_close_path (cr); break;
         }
     }

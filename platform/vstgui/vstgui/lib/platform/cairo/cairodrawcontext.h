@@ -17,6 +17,7 @@ public:
 
     cairo_t* getCairo () const { return cr; }
 
+    using CDrawContext::drawLine;
     void drawLine (const LinePair& line) override;
     void drawLines (const LineList& lines) override;
     void drawPolygon (const PointList& polygonPointList, const CDrawStyle drawStyle = kDrawStroked) override;
