@@ -1,11 +1,14 @@
 #include "controller/vmeq_controller.h"
 
+#include "controller/eqcurveviewcontroller.h"
 #include "controller/rangeparameters.h"
 #include "common/displayblock.h"
 #include "common/paramids.h"
 #include "common/statestream.h"
 
 #include "base/source/fobject.h"
+#include "views/viewcreators.h"
+#include "vstgui/plugin-bindings/vst3editor.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
 #include <algorithm>
@@ -115,9 +118,10 @@ void PLUGIN_API VMEQ_Controller::update (FUnknown* changedUnknown, int32 message
         zoomEditor (zoomFactors[index].factor);
 }
 
-void VMEQ_Controller::zoomEditor (double)
+void VMEQ_Controller::zoomEditor (double factor)
 {
-    // The editor layer rescales `editor` here once the editor exists.
+    if (editor)
+        editor->setZoomFactor (factor);
 }
 
 tresult PLUGIN_API VMEQ_Controller::initialize (FUnknown* context)
@@ -324,9 +328,23 @@ tresult PLUGIN_API VMEQ_Controller::setParamNormalized (ParamID tag, ParamValue 
     return EditControllerEx1::setParamNormalized (tag, value);
 }
 
-IPlugView* PLUGIN_API VMEQ_Controller::createView (FIDString)
+IPlugView* PLUGIN_API VMEQ_Controller::createView (FIDString name)
 {
-    return nullptr;
+    if (!name || std::strcmp (name, ViewType::kEditor) != 0)
+        return nullptr;
+    // The module's view creators ("KnobText", "EQ Curve View") must be linked in.
+    VSTGUI::registerVelmoraViewCreators ();
+    auto* newEditor = new VSTGUI::VST3Editor (this, "view", "VMEQ_editor.uidesc");
+    newEditor->setZoomFactor (1.0);
+    setKnobMode (Steinberg::Vst::kLinearMode);
+    editor = newEditor;
+    return newEditor;
+}
+
+void VMEQ_Controller::editorDestroyed (EditorView* editorView)
+{
+    if (editor && static_cast<EditorView*> (editor) == editorView)
+        editor = nullptr;
 }
 
 void PLUGIN_API VMEQ_Controller::queueOpened (DataExchangeUserContextID, uint32, TBool&) {}
@@ -349,10 +367,12 @@ void PLUGIN_API VMEQ_Controller::onDataExchangeBlocksReceived (DataExchangeUserC
     }
 }
 
-VSTGUI::IController* VMEQ_Controller::createSubController (VSTGUI::UTF8StringPtr, const VSTGUI::IUIDescription*,
-                                                           VSTGUI::VST3Editor*)
+VSTGUI::IController* VMEQ_Controller::createSubController (VSTGUI::UTF8StringPtr name,
+                                                           const VSTGUI::IUIDescription*, VSTGUI::VST3Editor*)
 {
-    return nullptr;
+    if (!name || std::strcmp (name, "EQCurveViewController") != 0)
+        return nullptr;
+    return new EQCurveViewController<VMEQ_Controller> (this);
 }
 
 void VMEQ_Controller::addCurveController (DisplaySink* curveController)

@@ -79,8 +79,14 @@ public:
     /// [main thread] kResultFalse for an index outside the (empty) unit list.
     tresult PLUGIN_API getUnitInfo (int32 unitIndex, Steinberg::Vst::UnitInfo& info) override;
 
-    /// [UI thread] No editor yet.
+    /// [UI thread] "editor" (exactly): a new editor from template "view" of "VMEQ_editor.uidesc"
+    /// at zoom 1.0, with linear knob dragging; it becomes the editor that Zoom rescales. Any
+    /// other name, or none: nullptr and nothing changes.
     Steinberg::IPlugView* PLUGIN_API createView (Steinberg::FIDString name) override;
+    /// [UI thread] The editor view is being destroyed: forget it if it is the one remembered.
+    void editorDestroyed (Steinberg::Vst::EditorView* editorView) override;
+    /// The editor that createView made last and that still exists, or nullptr.
+    VSTGUI::VST3Editor* getEditor () const { return editor; }
 
     // IDataExchangeReceiver. Blocks come on the UI thread: queueOpened leaves the
     // background-delivery flag as it is.
@@ -93,7 +99,8 @@ public:
                                                   uint32 numBlocks, Steinberg::Vst::DataExchangeBlock* blocks,
                                                   Steinberg::TBool onBackgroundThread) override;
 
-    /// [UI thread] No sub-controllers yet.
+    /// [UI thread] "EQCurveViewController" (exactly): a new EQ-curve sub-controller, registered
+    /// in the receiver's list; the editor owns it. Any other name, or none: nullptr.
     VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name,
                                               const VSTGUI::IUIDescription* description,
                                               VSTGUI::VST3Editor* editor) override;
@@ -109,7 +116,7 @@ public:
     OBJ_METHODS (VMEQ_Controller, EditControllerEx1)
 
 protected:
-    /// [UI thread] Rescales the open editor to `factor`; the editor layer fills this in.
+    /// [UI thread] Rescales the remembered editor to `factor`.
     virtual void zoomEditor (double factor);
 
     VSTGUI::VST3Editor* editor = nullptr;   ///< not owned; the editor createView made last

@@ -1,0 +1,10 @@
+# Sources of vstgui/plugin-bindings (the VST3 editor) and of the X11 platform frame it opens.
+target_sources(vstgui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/plugin-bindings/vst3editor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plugin-bindings/runlooptimers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plugin-bindings/utf16text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lib/platform/linux/x11frame.cpp
+)
+# The editor is an IPlugView on the SDK's editor view and ticks on the module's run loop.
+pkg_check_modules(CAIRO_XLIB REQUIRED IMPORTED_TARGET cairo-xlib)
+target_link_libraries(vstgui PUBLIC "$<LINK_GROUP:RESCAN,vst3_platform,vst3sdk>" PkgConfig::CAIRO_XLIB ${X11_LIBRARIES} ${CMAKE_DL_LIBS})

@@ -1,0 +1,169 @@
+// velmora-editor: opens the Velmora EQ editor of the built bundle in an X11 window, as a host
+// does, and plays a test signal through the processor so that the spectrum moves.
+//
+//   velmora-editor [--bundle PATH] [--set TITLE=TEXT]... [--ardour]
+//                  [--screenshot FILE.png [--blocks N]]
+//
+// Without --screenshot it runs until the window is closed (or Ctrl+C). With it, it renders N
+// audio blocks of 1024 samples at 48 kHz (default 300, about 6.4 s of signal), writes the window
+// as PNG and exits.
+
+#include "editorwindow.h"
+#include "musicsignal.h"
+
+#include "host/plugininstance.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void onSignal (int) { gStop = 1; }
+
+struct Options
+{
+    std::string bundle = VMEQ_DEFAULT_BUNDLE;
+    std::string screenshot;
+    long blocks = 300;
+    bool ardour = false;
+    std::vector<std::pair<std::string, std::string>> settings;
+};
+
+int usage (const char* why)
+{
+    std::fprintf (stderr, "velmora-editor: %s\n"
+                          "usage: velmora-editor [--bundle PATH] [--set TITLE=TEXT]... [--ardour]\n"
+                          "                      [--screenshot FILE.png [--blocks N]]\n", why);
+    return 2;
+}
+
+bool parse (int argc, char** argv, Options& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        auto value = [&] () -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--bundle" || arg == "--screenshot" || arg == "--blocks" || arg == "--set")
+        {
+            const char* v = value ();
+            if (!v)
+            {
+                error = arg + " needs a value";
+                return false;
+            }
+            if (arg == "--bundle")
+                options.bundle = v;
+            else if (arg == "--screenshot")
+                options.screenshot = v;
+            else if (arg == "--blocks")
+            {
+                char* end = nullptr;
+                options.blocks = std::strtol (v, &end, 10);
+                if (*end || options.blocks < 1 || options.blocks > 1000000)
+                {
+                    error = "--blocks takes a count from 1 to 1000000";
+                    return false;
+                }
+            }
+            else
+            {
+                const std::string setting = v;
+                const auto eq = setting.find ('=');
+                if (eq == std::string::npos || eq == 0)
+                {
+                    error = "--set takes TITLE=TEXT, e.g. Band3_dB=-4";
+                    return false;
+                }
+                options.settings.emplace_back (setting.substr (0, eq), setting.substr (eq + 1));
+            }
+        }
+        else if (arg == "--ardour")
+            options.ardour = true;
+        else
+        {
+            error = "unknown argument " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    Options options;
+    std::string error;
+    if (!parse (argc, argv, options, error))
+        return usage (error.c_str ());
+
+    auto module = vmeqhost::Module::load (options.bundle, error);
+    if (!module)
+        return std::fprintf (stderr, "velmora-editor: %s\n", error.c_str ()), 1;
+    const auto hostOptions = options.ardour ? vmeqhost::HostOptions::ardour7 () : vmeqhost::HostOptions ();
+    auto instance = vmeqhost::PluginInstance::create (module, hostOptions, error);
+    if (!instance)
+        return std::fprintf (stderr, "velmora-editor: %s\n", error.c_str ()), 1;
+
+    vmeqhost::ProcessConfig config;
+    if (!instance->start (config, error))
+        return std::fprintf (stderr, "velmora-editor: %s\n", error.c_str ()), 1;
+    for (const auto& setting : options.settings)
+    {
+        Steinberg::Vst::ParamValue normalized = 0.;
+        if (!instance->setParameterFromText (setting.first, setting.second, normalized, error))
+            return std::fprintf (stderr, "velmora-editor: %s\n", error.c_str ()), 1;
+    }
+
+    auto window = vmeqeditor::EditorWindow::open (*instance, error);
+    if (!window)
+        return std::fprintf (stderr, "velmora-editor: %s\n", error.c_str ()), 1;
+
+    std::signal (SIGINT, onSignal);
+    std::signal (SIGTERM, onSignal);
+    vmeqeditor::MusicSignal signal (config.sampleRate);
+    vmeqhost::AudioBuffers<float> buffers (config.channels, config.maxSamplesPerBlock);
+    const int blockMs = static_cast<int> (1000. * config.maxSamplesPerBlock / config.sampleRate);
+    const bool live = options.screenshot.empty ();
+    auto nextBlock = std::chrono::steady_clock::now ();
+    for (long block = 0; !gStop && (live || block < options.blocks); ++block)
+    {
+        for (Steinberg::int32 i = 0; i < config.maxSamplesPerBlock; ++i)
+        {
+            const float s = signal.next ();
+            for (Steinberg::int32 c = 0; c < config.channels; ++c)
+                buffers.input (c)[i] = s;
+        }
+        instance->process (buffers, config.maxSamplesPerBlock);
+        if (live)
+        {
+            // Real time: one block per block length, the UI pumped in between.
+            nextBlock += std::chrono::milliseconds (blockMs);
+            while (!gStop && std::chrono::steady_clock::now () < nextBlock)
+                window->pump (2);
+        }
+        else
+        {
+            // Each block is delivered (message timer or queue) and drawn before the next one.
+            window->pump (2);
+        }
+    }
+    if (!live)
+    {
+        window->pump (50);
+        if (!window->screenshot (options.screenshot, error))
+            return std::fprintf (stderr, "velmora-editor: %s\n", error.c_str ()), 1;
+        std::printf ("velmora-editor: wrote %s (%dx%d) after %ld blocks\n", options.screenshot.c_str (),
+                     window->width (), window->height (), options.blocks);
+    }
+    window.reset ();
+    instance->stop (error);
+    return 0;
+}
