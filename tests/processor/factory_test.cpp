@@ -23,15 +23,22 @@ using GetFactoryFunction = IPluginFactory* (PLUGIN_API*) ();
 using EntryFunction = bool (*) (void*);
 using ExitFunction = bool (*) ();
 
+/// The built module, opened once for the whole test run and never closed (closing and opening
+/// an instrumented module again would leave the sanitizer runtime's own records behind).
+void* moduleHandle ()
+{
+    static void* handle = dlopen (VMEQ_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    return handle;
+}
+
 class ModuleFactory : public ::testing::Test
 {
 protected:
-    void* handle = nullptr;
     GetFactoryFunction getFactory = nullptr;
 
     void SetUp () override
     {
-        handle = dlopen (VMEQ_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        void* handle = moduleHandle ();
         ASSERT_NE (handle, nullptr) << dlerror ();
         auto entry = reinterpret_cast<EntryFunction> (dlsym (handle, "ModuleEntry"));
         ASSERT_NE (entry, nullptr);
@@ -42,11 +49,9 @@ protected:
 
     void TearDown () override
     {
-        if (!handle)
-            return;
-        if (auto exit = reinterpret_cast<ExitFunction> (dlsym (handle, "ModuleExit")))
-            exit ();
-        dlclose (handle);
+        if (void* handle = moduleHandle ())
+            if (auto exit = reinterpret_cast<ExitFunction> (dlsym (handle, "ModuleExit")))
+                exit ();
     }
 
     /// The reference count, read by one addRef and one release.
