@@ -24,12 +24,15 @@ struct AudioCase
     double sampleRate;
     int32 channels;
     bool doublePrecision;
+    /// The bundle's output overwrites its input, as hosts often do; the linked processor keeps
+    /// separate buffers, so in-place must give the same samples as out of place.
+    bool inPlace = false;
 };
 
 std::string caseText (const AudioCase& c)
 {
     return std::to_string (int (c.sampleRate)) + "Hz_" + (c.channels == 1 ? "mono_" : "stereo_") +
-           (c.doublePrecision ? "64bit" : "32bit");
+           (c.doublePrecision ? "64bit" : "32bit") + (c.inPlace ? "_inplace" : "");
 }
 
 std::string caseName (const ::testing::TestParamInfo<AudioCase>& info) { return caseText (info.param); }
@@ -130,7 +133,7 @@ protected:
         LinkedProcessor linked (static_cast<IHostApplication*> (&linkedContext), config);
         EXPECT_EQ (linked.p->getLatencySamples (), instance->latencySamples ());
 
-        vmeqhost::AudioBuffers<Sample> throughBundle (c.channels, 1024);
+        vmeqhost::AudioBuffers<Sample> throughBundle (c.channels, 1024, c.inPlace);
         vmeqhost::AudioBuffers<Sample> throughLinked (c.channels, 1024);
         vmeqhost::ParameterChanges changes;
         std::mt19937 random (7);
@@ -162,11 +165,13 @@ protected:
                                         sizeof (Sample) * size_t (samples)),
                            0)
                     << "channel " << ch;
+                const Sample* input = throughLinked.input (ch); // the bundle's may be overwritten
+                const Sample* output = throughBundle.output (ch);
                 for (int32 i = 0; i < samples; ++i)
                 {
-                    energyIn += double (throughBundle.input (ch)[i]) * throughBundle.input (ch)[i];
-                    energyOut += double (throughBundle.output (ch)[i]) * throughBundle.output (ch)[i];
-                    difference += std::abs (double (throughBundle.output (ch)[i]) - throughBundle.input (ch)[i]);
+                    energyIn += double (input[i]) * input[i];
+                    energyOut += double (output[i]) * output[i];
+                    difference += std::abs (double (output[i]) - input[i]);
                 }
             }
         }
@@ -188,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P (Cases, BundleAudio,
                           ::testing::Values (AudioCase {44100.0, 1, false}, AudioCase {44100.0, 2, false},
                                              AudioCase {44100.0, 1, true}, AudioCase {44100.0, 2, true},
                                              AudioCase {96000.0, 1, false}, AudioCase {96000.0, 2, false},
-                                             AudioCase {96000.0, 1, true}, AudioCase {96000.0, 2, true}),
+                                             AudioCase {96000.0, 1, true}, AudioCase {96000.0, 2, true},
+                                             AudioCase {44100.0, 2, false, true}, AudioCase {96000.0, 1, true, true}),
                           caseName);
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-class BadStates : public BundleTest
+class BundleBadStates : public BundleTest
 {
 protected:
     void SetUp () override
@@ -71,7 +71,7 @@ std::vector<ShortStream> shortStreams ()
     };
 }
 
-TEST_F (BadStates, ShortStreamsAreRefusedAndChangeNothing)
+TEST_F (BundleBadStates, ShortStreamsAreRefusedAndChangeNothing)
 {
     for (const auto& s : shortStreams ())
     {
@@ -86,7 +86,7 @@ TEST_F (BadStates, ShortStreamsAreRefusedAndChangeNothing)
     }
 }
 
-TEST_F (BadStates, StreamThatFailsPartWayIsRefusedAndChangesNothing)
+TEST_F (BundleBadStates, StreamThatFailsPartWayIsRefusedAndChangesNothing)
 {
     const auto whole = processorStateBytes (0, 0.125);
     for (int64 limit : {0, 2, 4, 100, 267})
@@ -105,7 +105,7 @@ TEST_F (BadStates, StreamThatFailsPartWayIsRefusedAndChangesNothing)
     }
 }
 
-TEST_F (BadStates, NoStreamIsAResultCodeOnEverySide)
+TEST_F (BundleBadStates, NoStreamIsAResultCodeOnEverySide)
 {
     EXPECT_NE (instance->component ()->setState (nullptr), kResultOk);
     EXPECT_NE (instance->component ()->getState (nullptr), kResultOk);
@@ -115,7 +115,7 @@ TEST_F (BadStates, NoStreamIsAResultCodeOnEverySide)
     expectUnchanged ();
 }
 
-TEST_F (BadStates, BytesAfterTheRecordAreLeftUnread)
+TEST_F (BundleBadStates, BytesAfterTheRecordAreLeftUnread)
 {
     auto longer = processorStateBytes (0, 0.125);
     longer.resize (300, '\x7f');
@@ -130,7 +130,7 @@ TEST_F (BadStates, BytesAfterTheRecordAreLeftUnread)
     EXPECT_EQ (instance->controller ()->getParamNormalized (tolvane::Level), 0.125);
 }
 
-TEST_F (BadStates, FullLengthNoiseIsTakenAndTheAudioStaysFinite)
+TEST_F (BundleBadStates, FullLengthNoiseIsTakenAndTheAudioStaysFinite)
 {
     std::mt19937 random (20261215);
     std::string error;

@@ -28,7 +28,7 @@ const ExpectedClass kClasses[] = {
     {1, "Component Controller Class", "Velmora EQController", 0, ""},
 };
 
-class Factory : public BundleTest
+class BundleFactory : public BundleTest
 {
 protected:
     /// The class id of index as IPluginFactory reports it.
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F (Factory, InformationNamesTheVendorAndUnicodeStrings)
+TEST_F (BundleFactory, InformationNamesTheVendorAndUnicodeStrings)
 {
     PFactoryInfo info {};
     ASSERT_EQ (module->factory ()->getFactoryInfo (&info), kResultOk);
@@ -53,7 +53,7 @@ TEST_F (Factory, InformationNamesTheVendorAndUnicodeStrings)
     EXPECT_EQ (module->factory ()->countClasses (), 2);
 }
 
-TEST_F (Factory, EachClassReadsTheSameThroughAllThreeInterfaces)
+TEST_F (BundleFactory, EachClassReadsTheSameThroughAllThreeInterfaces)
 {
     for (const auto& expected : kClasses)
     {
@@ -90,7 +90,7 @@ TEST_F (Factory, EachClassReadsTheSameThroughAllThreeInterfaces)
     }
 }
 
-TEST_F (Factory, ClassIdsDifferAndTheProcessorNamesTheControllerClass)
+TEST_F (BundleFactory, ClassIdsDifferAndTheProcessorNamesTheControllerClass)
 {
     alignas (8) TUID processorCid {};
     alignas (8) TUID controllerCid {};
@@ -109,7 +109,7 @@ TEST_F (Factory, ClassIdsDifferAndTheProcessorNamesTheControllerClass)
     EXPECT_NE (controller, nullptr) << error;
 }
 
-TEST_F (Factory, ClassIndexOutsideTheListIsRefusedByEveryInterface)
+TEST_F (BundleFactory, ClassIndexOutsideTheListIsRefusedByEveryInterface)
 {
     for (int32 index : {-1, 2, 1000})
     {
@@ -123,7 +123,7 @@ TEST_F (Factory, ClassIndexOutsideTheListIsRefusedByEveryInterface)
     }
 }
 
-TEST_F (Factory, CreationWithAnUnknownClassOrInterfaceGivesNoObject)
+TEST_F (BundleFactory, CreationWithAnUnknownClassOrInterfaceGivesNoObject)
 {
     alignas (8) TUID processorCid {};
     alignas (8) TUID controllerCid {};

@@ -48,7 +48,7 @@ bool allZero (const std::vector<float>& samples)
     return true;
 }
 
-class HostOrder : public BundleTest
+class BundleHostOrder : public BundleTest
 {
 protected:
     /// Ardour's set-up: 48 kHz, 32-bit, realtime, at most 1024 samples.
@@ -73,7 +73,7 @@ protected:
     }
 };
 
-TEST_F (HostOrder, ArdourInsertPlaysAndRemoveAnswersEveryStep)
+TEST_F (BundleHostOrder, ArdourInsertPlaysAndRemoveAnswersEveryStep)
 {
     auto instance = insert (vmeqhost::HostOptions::ardour7 ());
     ASSERT_NE (instance, nullptr);
@@ -86,7 +86,7 @@ TEST_F (HostOrder, ArdourInsertPlaysAndRemoveAnswersEveryStep)
     EXPECT_TRUE (problems.empty ()) << problems.front ();
 }
 
-TEST_F (HostOrder, ArdourReopenWhileProcessingPlaysTheStoredProject)
+TEST_F (BundleHostOrder, ArdourReopenWhileProcessingPlaysTheStoredProject)
 {
     std::vector<char> processorBytes, controllerBytes;
     storedProject (processorBytes, controllerBytes);
@@ -122,7 +122,7 @@ TEST_F (HostOrder, ArdourReopenWhileProcessingPlaysTheStoredProject)
         EXPECT_TRUE (instance->shutdown ().empty ());
 }
 
-TEST_F (HostOrder, RestartOnTheAudioThreadAfterAnExportKeepsPlaying)
+TEST_F (BundleHostOrder, RestartOnTheAudioThreadAfterAnExportKeepsPlaying)
 {
     auto instance = insert (vmeqhost::HostOptions::ardour7 ());
     ASSERT_NE (instance, nullptr);
@@ -138,7 +138,7 @@ TEST_F (HostOrder, RestartOnTheAudioThreadAfterAnExportKeepsPlaying)
     EXPECT_TRUE (instance->shutdown ().empty ());
 }
 
-TEST_F (HostOrder, ProcessBeforeSetupGivesSilence)
+TEST_F (BundleHostOrder, ProcessBeforeSetupGivesSilence)
 {
     auto instance = insert ();
     ASSERT_NE (instance, nullptr);
@@ -162,7 +162,7 @@ TEST_F (HostOrder, ProcessBeforeSetupGivesSilence)
     }
 }
 
-TEST_F (HostOrder, SecondDeactivationIsAnsweredAndActivationStillWorks)
+TEST_F (BundleHostOrder, SecondDeactivationIsAnsweredAndActivationStillWorks)
 {
     auto instance = insert ();
     ASSERT_NE (instance, nullptr);
@@ -177,7 +177,7 @@ TEST_F (HostOrder, SecondDeactivationIsAnsweredAndActivationStillWorks)
     EXPECT_FALSE (allZero (play (*instance, 2)));
 }
 
-TEST_F (HostOrder, TerminateWithoutDeactivateIsAnsweredAndTearsDown)
+TEST_F (BundleHostOrder, TerminateWithoutDeactivateIsAnsweredAndTearsDown)
 {
     auto instance = insert ();
     ASSERT_NE (instance, nullptr);
@@ -191,7 +191,7 @@ TEST_F (HostOrder, TerminateWithoutDeactivateIsAnsweredAndTearsDown)
     instance->shutdown (); // its problems are expected: everything was terminated already
 }
 
-TEST_F (HostOrder, CallsOnATerminatedPluginAreAnswered)
+TEST_F (BundleHostOrder, CallsOnATerminatedPluginAreAnswered)
 {
     auto instance = insert ();
     ASSERT_NE (instance, nullptr);

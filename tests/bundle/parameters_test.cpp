@@ -36,11 +36,11 @@ double expectedDefault (const tolvane::ParameterSpec& spec)
     return -1.0;
 }
 
-class Parameters : public BundleTest
+class BundleParameters : public BundleTest
 {
 };
 
-TEST_F (Parameters, HostSeesTheTableInIndexOrder)
+TEST_F (BundleParameters, HostSeesTheTableInIndexOrder)
 {
     auto instance = insert ();
     ASSERT_NE (instance, nullptr);
@@ -92,7 +92,7 @@ const DocumentedParameter kDocumented[] = {
     {33, "Band5_Order", 0.0, 3, ParameterInfo::kCanAutomate},
 };
 
-TEST_F (Parameters, DefaultsStepsAndFlagsAreTheDocumentedOnes)
+TEST_F (BundleParameters, DefaultsStepsAndFlagsAreTheDocumentedOnes)
 {
     auto instance = insert ();
     ASSERT_NE (instance, nullptr);
@@ -108,7 +108,7 @@ TEST_F (Parameters, DefaultsStepsAndFlagsAreTheDocumentedOnes)
     }
 }
 
-TEST_F (Parameters, ValuesAfterInsertionAreDefaultsExceptTheSlopes)
+TEST_F (BundleParameters, ValuesAfterInsertionAreDefaultsExceptTheSlopes)
 {
     auto instance = insert ();
     ASSERT_NE (instance, nullptr);
@@ -134,7 +134,7 @@ TEST_F (Parameters, ValuesAfterInsertionAreDefaultsExceptTheSlopes)
     EXPECT_EQ (text (18), "16000");
 }
 
-TEST_F (Parameters, InfoForAnIndexOutsideTheListIsAResultCode)
+TEST_F (BundleParameters, InfoForAnIndexOutsideTheListIsAResultCode)
 {
     auto instance = insert ();
     ASSERT_NE (instance, nullptr);
@@ -147,7 +147,7 @@ TEST_F (Parameters, InfoForAnIndexOutsideTheListIsAResultCode)
     }
 }
 
-TEST_F (Parameters, ReinitialisedControllerListsTheSameParameters)
+TEST_F (BundleParameters, ReinitialisedControllerListsTheSameParameters)
 {
     auto instance = insert ();
     ASSERT_NE (instance, nullptr);

@@ -13,7 +13,7 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-class ParameterText : public BundleTest
+class BundleParameterText : public BundleTest
 {
 protected:
     void SetUp () override
@@ -44,7 +44,7 @@ double steppedValue (const tolvane::ParameterSpec& spec, double n)
     return std::min (int (n * (steps + 1)), steps) / double (steps);
 }
 
-TEST_F (ParameterText, EveryParameterReadsItsOwnTextBackAtBothEndsAndTheMiddle)
+TEST_F (BundleParameterText, EveryParameterReadsItsOwnTextBackAtBothEndsAndTheMiddle)
 {
     for (const auto& spec : tolvane::kParameterTable)
     {
@@ -82,13 +82,13 @@ const PrintedValue kPrinted[] = {
     {tolvane::Band2_Type, 0.5, "L Shelf 12"}, {tolvane::Band4_Order, 1.0, "24"}, {tolvane::Band4_Order, 0.0, "6"},
 };
 
-TEST_F (ParameterText, PrintsThePlainValuesAndEntries)
+TEST_F (BundleParameterText, PrintsThePlainValuesAndEntries)
 {
     for (const auto& p : kPrinted)
         EXPECT_EQ (instance->parameterText (p.id, p.normalized), p.text) << "id " << p.id << " at " << p.normalized;
 }
 
-TEST_F (ParameterText, ValuesOutsideZeroToOnePrintAsTheNearestEnd)
+TEST_F (BundleParameterText, ValuesOutsideZeroToOnePrintAsTheNearestEnd)
 {
     for (const auto& spec : tolvane::kParameterTable)
     {
@@ -101,7 +101,7 @@ TEST_F (ParameterText, ValuesOutsideZeroToOnePrintAsTheNearestEnd)
     EXPECT_NE (instance->controller ()->getParamStringByValue (99, 0.5, text), kResultOk);
 }
 
-TEST_F (ParameterText, TextNamingNoValueIsRefused)
+TEST_F (BundleParameterText, TextNamingNoValueIsRefused)
 {
     struct Case
     {
@@ -125,7 +125,7 @@ TEST_F (ParameterText, TextNamingNoValueIsRefused)
     EXPECT_EQ (instance->controller ()->getParamValueByString (tolvane::Level, nullptr, value), kInvalidArgument);
 }
 
-TEST_F (ParameterText, NumbersBeyondTheRangeAreLimitedToIt)
+TEST_F (BundleParameterText, NumbersBeyondTheRangeAreLimitedToIt)
 {
     struct Case
     {

@@ -17,7 +17,7 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-class States : public BundleTest
+class BundleStates : public BundleTest
 {
 };
 
@@ -53,7 +53,7 @@ size_t offsetOf (ParamID id)
     return bandFieldOffset (band, field);
 }
 
-TEST_F (States, ControllerAdoptsTheProcessorsStateAtEveryOffset)
+TEST_F (BundleStates, ControllerAdoptsTheProcessorsStateAtEveryOffset)
 {
     auto instance = insert ();
     ASSERT_NE (instance, nullptr);
@@ -71,7 +71,7 @@ TEST_F (States, ControllerAdoptsTheProcessorsStateAtEveryOffset)
     }
 }
 
-TEST_F (States, StoredBypassReadsAlikeOnBothSides)
+TEST_F (BundleStates, StoredBypassReadsAlikeOnBothSides)
 {
     struct Case
     {
@@ -115,7 +115,7 @@ const OddValue kOddValues[] = {
     {"In negative", tolvane::Band2_In, -0.25},      {"In not a number", tolvane::Band3_In, NAN},
 };
 
-TEST_F (States, OddStoredValuesReadAlikeOnBothSides)
+TEST_F (BundleStates, OddStoredValuesReadAlikeOnBothSides)
 {
     auto instance = insert ();
     ASSERT_NE (instance, nullptr);
@@ -152,7 +152,7 @@ TEST_F (States, OddStoredValuesReadAlikeOnBothSides)
     }
 }
 
-TEST_F (States, BothStatesCarryIntoASecondInstance)
+TEST_F (BundleStates, BothStatesCarryIntoASecondInstance)
 {
     auto first = insert ();
     ASSERT_NE (first, nullptr);
@@ -191,7 +191,7 @@ TEST_F (States, BothStatesCarryIntoASecondInstance)
     EXPECT_EQ (parameterValues (*second), parameterValues (*first));
 }
 
-TEST_F (States, ControllerStateRestoresEverythingButBypass)
+TEST_F (BundleStates, ControllerStateRestoresEverythingButBypass)
 {
     auto first = insert ();
     ASSERT_NE (first, nullptr);
