@@ -402,13 +402,15 @@ TEST (ControllerInterfaces, EveryInterfaceReachesTheSameObject)
     EXPECT_EQ (created->release (), 0u);
 }
 
-TEST (ControllerView, AnswersNoViewAndNoSubController)
+// "editor" itself and the sub-controllers are covered by the editor tests.
+TEST (ControllerView, AnswersNoViewForOtherNames)
 {
     auto controller = Steinberg::owned (new VMEQ_Controller);
-    for (const char* name : {"editor", "Editor", "", "editor2"})
+    for (const char* name : {"Editor", "", "editor2", " editor", "EDITOR"})
         EXPECT_EQ (controller->createView (name), nullptr) << name;
     EXPECT_EQ (controller->createView (nullptr), nullptr);
-    EXPECT_EQ (controller->createSubController ("EQCurveViewController", nullptr, nullptr), nullptr);
+    EXPECT_EQ (controller->createSubController ("eqcurveviewcontroller", nullptr, nullptr), nullptr);
+    EXPECT_EQ (controller->createSubController (nullptr, nullptr, nullptr), nullptr);
 }
 
 /// Records what the controller asks the editor to do, with a stand-in editor pointer.
