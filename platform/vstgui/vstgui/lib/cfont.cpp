@@ -3,21 +3,26 @@
 namespace VSTGUI {
 
 namespace {
-// Each standard font holds one extra reference so that no forget() can delete it.
-CFontDesc* standardFont (CCoord size)
-{
-    auto* font = new CFontDesc (kDefaultFontName, size, kNormalFace);
-    return font;
-}
+// The standard fonts live as long as the module. Each keeps the reference it was born with, so
+// no forget() of a user can delete it, and it is destroyed with the module's statics: nothing
+// is left behind when a host unloads the module.
+CFontDesc systemFont (kDefaultFontName, 12, kNormalFace);
+CFontDesc normalFontVeryBig (kDefaultFontName, 18, kNormalFace);
+CFontDesc normalFontBig (kDefaultFontName, 14, kNormalFace);
+CFontDesc normalFont (kDefaultFontName, 12, kNormalFace);
+CFontDesc normalFontSmall (kDefaultFontName, 11, kNormalFace);
+CFontDesc normalFontSmaller (kDefaultFontName, 10, kNormalFace);
+CFontDesc normalFontVerySmall (kDefaultFontName, 9, kNormalFace);
+CFontDesc symbolFont (kDefaultFontName, 12, kNormalFace);
 } // namespace
 
-const CFontRef kSystemFont = standardFont (12);
-const CFontRef kNormalFontVeryBig = standardFont (18);
-const CFontRef kNormalFontBig = standardFont (14);
-const CFontRef kNormalFont = standardFont (12);
-const CFontRef kNormalFontSmall = standardFont (11);
-const CFontRef kNormalFontSmaller = standardFont (10);
-const CFontRef kNormalFontVerySmall = standardFont (9);
-const CFontRef kSymbolFont = standardFont (12);
+const CFontRef kSystemFont = &systemFont;
+const CFontRef kNormalFontVeryBig = &normalFontVeryBig;
+const CFontRef kNormalFontBig = &normalFontBig;
+const CFontRef kNormalFont = &normalFont;
+const CFontRef kNormalFontSmall = &normalFontSmall;
+const CFontRef kNormalFontSmaller = &normalFontSmaller;
+const CFontRef kNormalFontVerySmall = &normalFontVerySmall;
+const CFontRef kSymbolFont = &symbolFont;
 
 } // namespace VSTGUI
