@@ -197,5 +197,61 @@ INSTANTIATE_TEST_SUITE_P (Cases, BundleAudio,
                                              AudioCase {44100.0, 2, false, true}, AudioCase {96000.0, 1, true, true}),
                           caseName);
 
+class BundleInstances : public BundleTest
+{
+};
+
+// Two instances of one loaded module share the module's code and statics, never their audio:
+// played block by block in turn with different settings, each equals its own linked processor.
+TEST_F (BundleInstances, TwoInstancesOfOneModulePlayIndependently)
+{
+    vmeqhost::ProcessConfig config;
+    config.sampleRate = 44100.0;
+    std::string error;
+    auto first = insert ();
+    auto second = insert ();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    ASSERT_TRUE (first->start (config, error)) << error;
+    ASSERT_TRUE (second->start (config, error)) << error;
+    vmeqhost::HostContext linkedContext;
+    LinkedProcessor linkedFirst (static_cast<IHostApplication*> (&linkedContext), config);
+    LinkedProcessor linkedSecond (static_cast<IHostApplication*> (&linkedContext), config);
+
+    struct Lane
+    {
+        vmeqhost::PluginInstance& instance;
+        tolvane::VMEQ_Processor* linked;
+        vmeqhost::AudioBuffers<float> bundleBuffers {2, 512};
+        vmeqhost::AudioBuffers<float> linkedBuffers {2, 512};
+        std::mt19937 random;
+        int64_t position = 0;
+        bool changed;
+    };
+    Lane lanes[] = {{*first, linkedFirst.p, {2, 512}, {2, 512}, std::mt19937 (1), 0, true},
+                    {*second, linkedSecond.p, {2, 512}, {2, 512}, std::mt19937 (2), 0, false}};
+    vmeqhost::ParameterChanges changes;
+    for (int block = 0; block < 12; ++block)
+        for (auto& lane : lanes)
+        {
+            SCOPED_TRACE ("block " + std::to_string (block) + (lane.changed ? " of the first" : " of the second"));
+            fillInput (lane.bundleBuffers, 512, lane.random, lane.position);
+            for (int32 ch = 0; ch < 2; ++ch)
+                std::memcpy (lane.linkedBuffers.input (ch), lane.bundleBuffers.input (ch), sizeof (float) * 512);
+            if (lane.changed)
+                changesFor (block, changes);
+            else
+                changes.clear ();
+            ASSERT_EQ (lane.instance.process (lane.bundleBuffers, 512, &changes), kResultOk);
+            ProcessData data;
+            lane.linkedBuffers.prepare (data, 512);
+            data.inputParameterChanges = &changes;
+            ASSERT_EQ (lane.linked->process (data), kResultOk);
+            for (int32 ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (std::memcmp (lane.bundleBuffers.output (ch), lane.linkedBuffers.output (ch), sizeof (float) * 512), 0)
+                    << "channel " << ch;
+        }
+}
+
 } // namespace
 } // namespace vmeqbundle
