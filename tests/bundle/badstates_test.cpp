@@ -7,6 +7,7 @@
 
 #include "common/paramids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -113,6 +114,26 @@ TEST_F (BundleBadStates, NoStreamIsAResultCodeOnEverySide)
     EXPECT_NE (instance->controller ()->setState (nullptr), kResultOk);
     EXPECT_NE (instance->controller ()->getState (nullptr), kResultOk);
     expectUnchanged ();
+}
+
+TEST_F (BundleBadStates, StreamRefusingWritesTakesAWholePrefixAndNothingMore)
+{
+    for (int64 limit : {0, 3, 4, 100, 263})
+    {
+        SCOPED_TRACE (limit);
+        auto processorStream = owned (new vmeqhost::LimitedStream (limit));
+        auto controllerStream = owned (new vmeqhost::LimitedStream (limit));
+        instance->component ()->getState (processorStream);
+        instance->controller ()->getState (controllerStream);
+        const auto& written = processorStream->data ();
+        ASSERT_LE (written.size (), size_t (limit));
+        EXPECT_TRUE (std::equal (written.begin (), written.end (), processorBefore.begin ()));
+        const auto whole = controllerState (*instance);
+        const auto& controllerWritten = controllerStream->data ();
+        ASSERT_LE (controllerWritten.size (), size_t (limit));
+        EXPECT_TRUE (std::equal (controllerWritten.begin (), controllerWritten.end (), whole.begin ()));
+        expectUnchanged ();
+    }
 }
 
 TEST_F (BundleBadStates, BytesAfterTheRecordAreLeftUnread)
