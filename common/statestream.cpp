@@ -19,11 +19,13 @@ bool readBands (IBStreamer& s, BandParams (&bands)[kNumBands])
     return true;
 }
 
-void writeBands (IBStreamer& s, const BandParams (&bands)[kNumBands])
+bool writeBands (IBStreamer& s, const BandParams (&bands)[kNumBands])
 {
     for (const auto& band : bands)
         for (int k = 0; k < BandParams::kNumValues; ++k)
-            s.writeDouble (band[k]);
+            if (!s.writeDouble (band[k]))
+                return false;
+    return true;
 }
 
 } // namespace
@@ -77,12 +79,8 @@ bool writeProcessorState (Steinberg::IBStream* stream, const ProcessorState& sta
     if (!stream)
         return false;
     IBStreamer s (stream, kLittleEndian);
-    s.writeInt32 (state.bypass);
-    s.writeDouble (state.zoom);
-    s.writeDouble (state.level);
-    s.writeDouble (state.output);
-    writeBands (s, state.bands);
-    return true;
+    return s.writeInt32 (state.bypass) && s.writeDouble (state.zoom) && s.writeDouble (state.level) &&
+           s.writeDouble (state.output) && writeBands (s, state.bands);
 }
 
 bool writeControllerState (Steinberg::IBStream* stream, const ControllerState& state)
@@ -90,11 +88,8 @@ bool writeControllerState (Steinberg::IBStream* stream, const ControllerState& s
     if (!stream)
         return false;
     IBStreamer s (stream, kLittleEndian);
-    s.writeDouble (state.zoom);
-    s.writeDouble (state.level);
-    s.writeDouble (state.output);
-    writeBands (s, state.bands);
-    return true;
+    return s.writeDouble (state.zoom) && s.writeDouble (state.level) && s.writeDouble (state.output) &&
+           writeBands (s, state.bands);
 }
 
 } // namespace tolvane

@@ -56,8 +56,8 @@ inline double normalizedFromState (double stored, double fallback)
 bool readProcessorState (Steinberg::IBStream* stream, ProcessorState& out);
 bool readControllerState (Steinberg::IBStream* stream, ControllerState& out);
 
-/// Writes one record at the stream's current position. Returns false only for a null stream;
-/// refused writes are not reported.
+/// Writes one record at the stream's current position. Returns false for a null stream and
+/// when the stream refuses any part of the record (what it took stays written).
 bool writeProcessorState (Steinberg::IBStream* stream, const ProcessorState& state);
 bool writeControllerState (Steinberg::IBStream* stream, const ControllerState& state);
 

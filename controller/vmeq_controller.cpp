@@ -258,8 +258,9 @@ tresult PLUGIN_API VMEQ_Controller::getState (IBStream* state)
     for (int b = 0; b < kNumBands; ++b)
         for (int field = 0; field < BandParams::kNumValues; ++field)
             current.bands[b][field] = getParamNormalized (bandParamId (b, field));
-    writeControllerState (state, current);
-    return kResultOk;
+    // A stream that refuses the record gets a failure, so a host never saves half a state
+    // believing it whole.
+    return writeControllerState (state, current) ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API VMEQ_Controller::getParameterInfo (int32 paramIndex, ParameterInfo& info)

@@ -133,8 +133,9 @@ tresult PLUGIN_API VMEQ_Processor::process (ProcessData& data)
 
     if (in.silenceFlags == allChannelsMask (inChannels))
     {
-        clearOutputs (in, out, 0, std::min<int> (inChannels, outChannels), numSamples, sampleBytes,
-                      is32);
+        // Every output channel: one beyond the inputs would otherwise keep whatever the host's
+        // buffer held.
+        clearOutputs (in, out, 0, outChannels, numSamples, sampleBytes, is32);
     }
     else
     {

@@ -55,9 +55,9 @@ tresult PLUGIN_API VMEQ_Processor::setState (IBStream* stream)
             bandParams[b][k].store (p[k], std::memory_order_relaxed);
     }
     bypass.store (bypassFromState (stored.bypass), std::memory_order_relaxed);
-    zoom.store (stored.zoom, std::memory_order_relaxed);
+    zoom.store (keepStored (stored.zoom, kConstructionZoom), std::memory_order_relaxed);
     level.store (clampStored (stored.level, kConstructionLevel), std::memory_order_relaxed);
-    output.store (stored.output, std::memory_order_relaxed);
+    output.store (keepStored (stored.output, kConstructionOutput), std::memory_order_relaxed);
     return kResultOk;
 }
 
@@ -72,8 +72,9 @@ tresult PLUGIN_API VMEQ_Processor::getState (IBStream* stream)
     state.output = output.load (std::memory_order_relaxed);
     for (int b = 0; b < kNumBands; ++b)
         state.bands[b] = getBandParams (b);
-    writeProcessorState (stream, state);
-    return kResultOk;
+    // A stream that refuses the record gets a failure, so a host never saves half a state
+    // believing it whole.
+    return writeProcessorState (stream, state) ? kResultOk : kResultFalse;
 }
 
 } // namespace tolvane

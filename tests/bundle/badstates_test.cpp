@@ -123,8 +123,9 @@ TEST_F (BundleBadStates, StreamRefusingWritesTakesAWholePrefixAndNothingMore)
         SCOPED_TRACE (limit);
         auto processorStream = owned (new vmeqhost::LimitedStream (limit));
         auto controllerStream = owned (new vmeqhost::LimitedStream (limit));
-        instance->component ()->getState (processorStream);
-        instance->controller ()->getState (controllerStream);
+        // Refused writes are reported, never answered as a whole state saved.
+        EXPECT_EQ (instance->component ()->getState (processorStream), kResultFalse);
+        EXPECT_EQ (instance->controller ()->getState (controllerStream), kResultFalse);
         const auto& written = processorStream->data ();
         ASSERT_LE (written.size (), size_t (limit));
         EXPECT_TRUE (std::equal (written.begin (), written.end (), processorBefore.begin ()));

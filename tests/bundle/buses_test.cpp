@@ -136,7 +136,7 @@ TEST_F (BundleBuses, BlocksWithOtherChannelCountsThanArrangedWriteEveryOutput)
 // Silent input with more output than input channels: the processor's silent path clears only the
 // channels both buses have, so the others keep whatever the host's buffer held. Enable once the
 // processor clears every output channel there.
-TEST_F (BundleBuses, DISABLED_SilentInputWithMoreOutputChannelsWritesEveryOutput)
+TEST_F (BundleBuses, SilentInputWithMoreOutputChannelsWritesEveryOutput)
 {
     std::string error;
     ASSERT_TRUE (instance->start ({}, error)) << error;

@@ -168,7 +168,8 @@ class StoredValues : public ::testing::TestWithParam<StoredValueCase> {};
 
 // Values that reach a gain or an index are brought into 0..1; NaN anywhere in the audio
 // fields becomes the processor's starting value. In, Hz and Q outside 0..1 are limited by the
-// band design anyway and are kept as read; Zoom and Output are kept as read.
+// band design anyway and are kept as read; Zoom and Output are kept as read but for NaN, which
+// would otherwise be saved again and disagree with what the controller shows.
 TEST_P (StoredValues, AreClampedWhereTheyWouldDoHarm)
 {
     const StoredValueCase& sc = GetParam ();
@@ -201,7 +202,9 @@ INSTANTIATE_TEST_SUITE_P (
         StoredValueCase {"qLowKept", bandField (3, 2), -0.5, -0.5},
         StoredValueCase {"inKept", bandField (0, 0), 2.0, 2.0},
         StoredValueCase {"zoomKept", 4, 7.0, 7.0},
-        StoredValueCase {"outputKept", 20, -3.0, -3.0}),
+        StoredValueCase {"outputKept", 20, -3.0, -3.0},
+        StoredValueCase {"zoomNaN", 4, kNaN, 1.0 / 3.0},
+        StoredValueCase {"outputNaN", 20, kNaN, 0.0}),
     [] (const ::testing::TestParamInfo<StoredValueCase>& info) { return std::string (info.param.name); });
 
 // A stored state full of extreme values still gives finite audio.
