@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 
+#include "vstgui/lib/platform/cairo/offscreen.h"
 #include "vstgui/plugin-bindings/utf16text.h"
 
 #include <X11/Xutil.h>
@@ -186,3 +187,15 @@ std::string InProcessEditor::parameterText (Vst::ParamID id) const
 }
 
 } // namespace editortest
+
+namespace {
+
+/// cairo's and fontconfig's process-wide caches go after the last test, for the leak checker.
+class BackendCaches : public ::testing::Environment
+{
+public:
+    void TearDown () override { VSTGUI::releaseCairoBackendCaches (); }
+};
+const auto* const registered = ::testing::AddGlobalTestEnvironment (new BackendCaches);
+
+} // namespace

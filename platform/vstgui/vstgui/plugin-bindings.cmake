@@ -6,5 +6,4 @@ target_sources(vstgui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/lib/platform/linux/x11frame.cpp
 )
 # The editor is an IPlugView on the SDK's editor view and ticks on the module's run loop.
-pkg_check_modules(CAIRO_XLIB REQUIRED IMPORTED_TARGET cairo-xlib)
-target_link_libraries(vstgui PUBLIC "$<LINK_GROUP:RESCAN,vst3_platform,vst3sdk>" PkgConfig::CAIRO_XLIB ${X11_LIBRARIES} ${CMAKE_DL_LIBS})
+target_link_libraries(vstgui PUBLIC "$<LINK_GROUP:RESCAN,vst3_platform,vst3sdk>" ${X11_LIBRARIES} ${CMAKE_DL_LIBS})

@@ -8,7 +8,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
 #include <cairo.h>
 
 // X11 defines None as a macro; VSTGUI uses it as an enumerator.
@@ -227,12 +226,16 @@ bool Frame::open (unsigned long parentWindow, std::string& error)
             return false;
         }
     }
-    windowSurface = cairo_xlib_surface_create (display, window, static_cast<Visual*> (visual), width, height);
-    if (cairo_surface_status (windowSurface) != CAIRO_STATUS_SUCCESS || !ensureBackBuffer ())
+    // The back buffer's pixels (cairo RGB24: 32-bit words 0x00RRGGBB) go to the window as they
+    // are, which needs a true-colour visual of that layout (every common X server's default).
+    auto* v = static_cast<Visual*> (visual);
+    if (!v || v->red_mask != 0xff0000 || v->green_mask != 0x00ff00 || v->blue_mask != 0x0000ff ||
+        ImageByteOrder (display) != LSBFirst || !ensureBackBuffer ())
     {
-        error = "cannot draw on the editor window";
+        error = "the parent window's visual is not 24-bit true colour";
         return false;
     }
+    gc = XCreateGC (display, window, 0, nullptr);
     if (!runLoop->registerEventHandler (ConnectionNumber (display), this))
     {
         error = "the host's run loop refused the X connection";
@@ -248,8 +251,8 @@ Frame::~Frame () noexcept
 {
     if (watching)
         runLoop->unregisterEventHandler (this);
-    if (windowSurface)
-        cairo_surface_destroy (windowSurface);
+    if (display && gc)
+        XFreeGC (display, static_cast<GC> (gc));
     if (backBuffer)
         cairo_surface_destroy (backBuffer);
     if (display)
@@ -303,7 +306,6 @@ bool Frame::setSize (const CRect& newSize)
     width = w;
     height = h;
     XResizeWindow (display, window, static_cast<unsigned> (w), static_cast<unsigned> (h));
-    cairo_xlib_surface_set_size (windowSurface, w, h);
     if (!ensureBackBuffer ())
         return false;
     pendingDraw.clear ();
@@ -356,20 +358,40 @@ void Frame::drawPendingAreas ()
 void Frame::blit (const std::vector<CRect>& areas)
 {
     cairo_surface_flush (backBuffer);
-    cairo_t* cr = cairo_create (windowSurface);
-    cairo_set_operator (cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface (cr, backBuffer, 0., 0.);
-    const CRect all = unionOf (areas);
+    XImage image {};
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*> (cairo_image_surface_get_data (backBuffer));
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = 24;
+    image.bytes_per_line = cairo_image_surface_get_stride (backBuffer);
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xff0000;
+    image.green_mask = 0x00ff00;
+    image.blue_mask = 0x0000ff;
+    if (!XInitImage (&image))
+        return;
     // Few areas: copy each; many: their union in one go.
-    if (areas.size () > 8)
-        cairo_rectangle (cr, all.left, all.top, all.getWidth (), all.getHeight ());
-    else
-        for (const auto& r : areas)
-            cairo_rectangle (cr, std::floor (r.left), std::floor (r.top), std::ceil (r.getWidth ()) + 1.,
-                             std::ceil (r.getHeight ()) + 1.);
-    cairo_fill (cr);
-    cairo_destroy (cr);
-    cairo_surface_flush (windowSurface);
+    std::vector<CRect> copies = areas;
+    if (copies.size () > 8)
+        copies = {unionOf (areas)};
+    for (CRect r : copies)
+    {
+        r.left = std::floor (r.left);
+        r.top = std::floor (r.top);
+        r.right = std::ceil (r.right);
+        r.bottom = std::ceil (r.bottom);
+        r.bound (CRect (0., 0., width, height));
+        if (r.isEmpty ())
+            continue;
+        const int x = static_cast<int> (r.left), y = static_cast<int> (r.top);
+        XPutImage (display, window, static_cast<GC> (gc), &image, x, y, x, y, static_cast<unsigned> (r.getWidth ()),
+                   static_cast<unsigned> (r.getHeight ()));
+    }
     XFlush (display);
 }
 

@@ -2,7 +2,7 @@
 // The X11 platform frame: a child window inside the host's window that shows a CFrame.
 //
 // - Drawing is double-buffered: dirty areas are drawn into a cairo image surface of the window's
-//   size, then copied to the window through a cairo xlib surface. Expose events only copy.
+//   size, then copied to the window with XPutImage. Expose events only copy.
 // - Input: mouse buttons, motion, wheel (buttons 4..7) and keys are mapped to the frame's platform
 //   entries; a second press of the same button within kDoubleClickMs and kDoubleClickPixels is a
 //   double-click.
@@ -97,7 +97,7 @@ private:
     int width {0};
     int height {0};
     cairo_surface_t* backBuffer {nullptr};
-    cairo_surface_t* windowSurface {nullptr};
+    void* gc {nullptr}; ///< the X graphics context of the copies
     std::vector<CRect> pendingDraw;  ///< areas to draw into the back buffer, device pixels
     std::vector<CRect> pendingBlit;  ///< areas to copy to the window (exposed, or drawn)
     bool watching {false};
