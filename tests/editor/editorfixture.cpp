@@ -1,11 +1,12 @@
 #include "editorfixture.h"
 
-#include "vstgui/lib/platform/cairo/offscreen.h"
 #include "vstgui/plugin-bindings/utf16text.h"
 
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,11 +14,24 @@ namespace editortest {
 
 using namespace Steinberg;
 
+Display* openDisplay ()
+{
+    // An X server started without -noreset resets when its last client leaves, and refuses
+    // connections meanwhile: a test that starts just then tries again.
+    for (int attempt = 0; attempt < 40; ++attempt)
+    {
+        if (Display* d = XOpenDisplay (nullptr))
+            return d;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+    return nullptr;
+}
+
 void InProcessEditor::SetUp ()
 {
     if (!std::getenv ("DISPLAY"))
         GTEST_SKIP () << "no X display (run under xvfb-run)";
-    display = XOpenDisplay (nullptr);
+    display = openDisplay ();
     ASSERT_NE (display, nullptr);
     controller = Steinberg::owned (new tolvane::VMEQ_Controller);
     ASSERT_EQ (controller->initialize (nullptr), kResultOk);
@@ -187,15 +201,3 @@ std::string InProcessEditor::parameterText (Vst::ParamID id) const
 }
 
 } // namespace editortest
-
-namespace {
-
-/// cairo's and fontconfig's process-wide caches go after the last test, for the leak checker.
-class BackendCaches : public ::testing::Environment
-{
-public:
-    void TearDown () override { VSTGUI::releaseCairoBackendCaches (); }
-};
-const auto* const registered = ::testing::AddGlobalTestEnvironment (new BackendCaches);
-
-} // namespace

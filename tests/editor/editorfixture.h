@@ -60,6 +60,9 @@ inline VSTGUI::CPoint centreInWindow (VSTGUI::CView* view)
     return VSTGUI::CPoint (centre.x * zoom, centre.y * zoom);
 }
 
+/// XOpenDisplay (DISPLAY), retried for about two seconds; nullptr when no server answers.
+Display* openDisplay ();
+
 class InProcessEditor : public ::testing::Test
 {
 protected:

@@ -4,7 +4,9 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <cstring>
 
 namespace vmeqeditor {
@@ -14,7 +16,14 @@ using namespace Steinberg;
 std::unique_ptr<EditorWindow> EditorWindow::open (vmeqhost::PluginInstance& instance, std::string& error)
 {
     std::unique_ptr<EditorWindow> editor (new EditorWindow (instance));
-    editor->hostDisplay = XOpenDisplay (nullptr);
+    // A server started without -noreset refuses connections while it resets after its last
+    // client left: try again for about two seconds.
+    for (int attempt = 0; attempt < 40 && !editor->hostDisplay; ++attempt)
+    {
+        editor->hostDisplay = XOpenDisplay (nullptr);
+        if (!editor->hostDisplay)
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
     if (!editor->hostDisplay)
     {
         error = "cannot open the X display (is DISPLAY set?)";
