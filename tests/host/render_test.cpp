@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <sndfile.h>
@@ -13,6 +14,18 @@ using namespace vmeqrender;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A file of its own for every test case: CTest runs the cases of one suite side by side.
+std::string scratchWavPath ()
+{
+    const auto* info = ::testing::UnitTest::GetInstance ()->current_test_info ();
+    std::string name = std::string (info->test_suite_name ()) + "." + info->name ();
+    for (char& ch : name)
+        if (!std::isalnum (static_cast<unsigned char> (ch)) && ch != '.')
+            ch = '_';
+    return std::string (VMEQTEST_SCRATCH_DIR) + "/" + name + ".wav";
+}
+
 
 /// A source of known frames: frame i of channel c is (c + 1) * (i + 1) / frames.
 class RampSource : public SignalSource
@@ -87,7 +100,7 @@ TEST_P (RenderThroughFixture, OutputLinesUpWithTheInputAndKeepsItsLength)
     ASSERT_TRUE (instance->start (config, error)) << error;
 
     fs::create_directories (VMEQTEST_SCRATCH_DIR);
-    std::string path = std::string (VMEQTEST_SCRATCH_DIR) + "/render.wav";
+    std::string path = scratchWavPath ();
     auto writer = WavWriter::create (path, 48000, c.channels, 0, error);
     ASSERT_NE (writer, nullptr) << error;
     RampSource source (c.channels, c.frames);
@@ -241,7 +254,7 @@ TEST_P (RenderThroughProduct, FlatSettingsGiveTheInputBackAligned)
     EXPECT_EQ (instance->latencySamples (), latency);
 
     fs::create_directories (VMEQTEST_SCRATCH_DIR);
-    std::string path = std::string (VMEQTEST_SCRATCH_DIR) + "/flat.wav";
+    std::string path = scratchWavPath ();
     auto writer = WavWriter::create (path, static_cast<int> (rate), 2, SF_FORMAT_DOUBLE, error);
     ASSERT_NE (writer, nullptr) << error;
     SineSource source (rate, static_cast<int64_t> (rate / 2));
