@@ -413,8 +413,10 @@ void VST3Editor::onIdleTimer ()
     if (!frame)
         return;
     frame->idle ();
+    // Xlib may already hold events it read while waiting for a reply (XSync and the like); the
+    // socket then stays quiet and the run loop would not call us for them: drain the queue here.
     if (platformFrame)
-        platformFrame->drawPendingAreas ();
+        platformFrame->handlePendingEvents ();
 }
 
 bool VST3Editor::setZoomFactor (double factor)
