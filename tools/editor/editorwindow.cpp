@@ -65,6 +65,9 @@ std::unique_ptr<EditorWindow> EditorWindow::open (vmeqhost::PluginInstance& inst
                                              static_cast<unsigned> (size.getHeight ()), 0, BlackPixel (d, DefaultScreen (d)),
                                              BlackPixel (d, DefaultScreen (d)));
     XStoreName (d, editor->topWindow, "Velmora EQ");
+    Atom deleteAtom = XInternAtom (d, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols (d, editor->topWindow, &deleteAtom, 1);
+    editor->deleteAtom = deleteAtom;
     XMapWindow (d, editor->topWindow);
     XSync (d, False);
     const tresult result = editor->plugView->attached (
@@ -123,6 +126,8 @@ void EditorWindow::pump (int ms)
     {
         XEvent event;
         XNextEvent (hostDisplay, &event);
+        if (event.type == ClientMessage && static_cast<unsigned long> (event.xclient.data.l[0]) == deleteAtom)
+            closing = true;
     }
 }
 

@@ -42,6 +42,9 @@ public:
     /// milliseconds, and the exchange queue; our own X events are drained.
     void pump (int ms);
 
+    /// True once the window manager asked to close the window (WM_DELETE_WINDOW).
+    bool closeRequested () const { return closing; }
+
     /// [UI thread] Synthetic input to the plug-in's window at (x, y) in its pixels; time in ms
     /// (the X server time field, used for double-clicks), state the X modifier/button mask.
     bool sendButton (int x, int y, unsigned int button, bool press, unsigned int state, unsigned long time);
@@ -62,6 +65,8 @@ private:
     bool attached = false;
     int currentWidth = 0;
     int currentHeight = 0;
+    unsigned long deleteAtom = 0;
+    bool closing = false;
 };
 
 } // namespace vmeqeditor

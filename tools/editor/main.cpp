@@ -133,7 +133,7 @@ int main (int argc, char** argv)
     const int blockMs = static_cast<int> (1000. * config.maxSamplesPerBlock / config.sampleRate);
     const bool live = options.screenshot.empty ();
     auto nextBlock = std::chrono::steady_clock::now ();
-    for (long block = 0; !gStop && (live || block < options.blocks); ++block)
+    for (long block = 0; !gStop && !window->closeRequested () && (live || block < options.blocks); ++block)
     {
         for (Steinberg::int32 i = 0; i < config.maxSamplesPerBlock; ++i)
         {
@@ -146,7 +146,7 @@ int main (int argc, char** argv)
         {
             // Real time: one block per block length, the UI pumped in between.
             nextBlock += std::chrono::milliseconds (blockMs);
-            while (!gStop && std::chrono::steady_clock::now () < nextBlock)
+            while (!gStop && !window->closeRequested () && std::chrono::steady_clock::now () < nextBlock)
                 window->pump (2);
         }
         else
