@@ -512,5 +512,35 @@ TEST_F (InProcessEditor, HostThatDropsTheFrameFirstStillClosesCleanly)
     EXPECT_EQ (view->removed (), kResultFalse);
 }
 
+// Xlib reads events into its own queue whenever it waits for a reply; the socket is then quiet
+// and the run loop never reports the connection. The redraw tick must still handle them.
+TEST_F (InProcessEditor, EventsAlreadyQueuedByXlibAreHandledOnTheNextTick)
+{
+    open ();
+    auto* button = findControl (editor, tolvane::Bypass);
+    ASSERT_NE (button, nullptr);
+    const VSTGUI::CPoint at = centreInWindow (button);
+    for (bool down : {true, false})
+    {
+        XEvent event;
+        std::memset (&event, 0, sizeof (event));
+        event.type = down ? ButtonPress : ButtonRelease;
+        event.xbutton.window = pluginWindow ();
+        event.xbutton.x = int (at.x);
+        event.xbutton.y = int (at.y);
+        event.xbutton.button = Button1;
+        event.xbutton.state = down ? 0 : Button1Mask;
+        event.xbutton.same_screen = True;
+        XSendEvent (display, pluginWindow (), False, down ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XSync (display, False);
+    // The editor's own connection takes the events into its queue, as a round trip would.
+    Display* pluginDisplay = editor->getPlatformFrame ()->getDisplay ();
+    XSync (pluginDisplay, False);
+    ASSERT_EQ (XEventsQueued (pluginDisplay, QueuedAlready), 2);
+    loop.runFor (50); // the descriptor stays quiet; only the timers run
+    EXPECT_EQ (controller->getParamNormalized (tolvane::Bypass), 1.);
+}
+
 } // namespace
 } // namespace editortest
