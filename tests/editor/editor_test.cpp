@@ -537,7 +537,7 @@ TEST_F (InProcessEditor, EventsAlreadyQueuedByXlibAreHandledOnTheNextTick)
     // The editor's own connection takes the events into its queue, as a round trip would.
     Display* pluginDisplay = editor->getPlatformFrame ()->getDisplay ();
     XSync (pluginDisplay, False);
-    ASSERT_EQ (XEventsQueued (pluginDisplay, QueuedAlready), 2);
+    ASSERT_GE (XEventsQueued (pluginDisplay, QueuedAlready), 2); // ours, maybe after Expose and the like
     loop.runFor (50); // the descriptor stays quiet; only the timers run
     EXPECT_EQ (controller->getParamNormalized (tolvane::Bypass), 1.);
 }
