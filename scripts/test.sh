@@ -13,7 +13,7 @@ run_suite() {
     || { cat "$dir.configure.log"; return 1; }
   cmake --build "$dir" -j "$jobs"
   # Editor tests open windows: give them a display of their own.
-  xvfb-run -a -s "-screen 0 1600x1200x24" \
+  xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
