@@ -325,7 +325,11 @@ void Frame::drawPendingAreas ()
 {
     if (!backBuffer)
         return;
-    if (!pendingDraw.empty ())
+    const auto drawStart = std::chrono::steady_clock::now ();
+    // A view that redraws on every idle tick (the curve with a live spectrum) can cost more than
+    // the tick itself under a software renderer: pace the drawing so the host stays responsive.
+    // What is pending stays pending and is drawn on a later tick.
+    if (!pendingDraw.empty () && drawStart >= nextDrawAllowed)
     {
         std::vector<CRect> areas;
         areas.swap (pendingDraw);
@@ -346,6 +350,8 @@ void Frame::drawPendingAreas ()
         }
         cairo_destroy (cr);
         pendingBlit.insert (pendingBlit.end (), areas.begin (), areas.end ());
+        const auto drawEnd = std::chrono::steady_clock::now ();
+        nextDrawAllowed = drawEnd + (drawEnd - drawStart);
     }
     if (!pendingBlit.empty ())
     {

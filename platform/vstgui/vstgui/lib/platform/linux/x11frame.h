@@ -16,6 +16,7 @@
 #include "vstgui/lib/crect.h"
 #include "vstgui/lib/platform/iplatformframe.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,6 +100,9 @@ private:
     cairo_surface_t* backBuffer {nullptr};
     void* gc {nullptr}; ///< the X graphics context of the copies
     std::vector<CRect> pendingDraw;  ///< areas to draw into the back buffer, device pixels
+    /// Drawing may take at most half of the UI thread: after a draw that took t, the next one
+    /// waits at least t. The host's own interface shares this thread (Ardour's GUI thread).
+    std::chrono::steady_clock::time_point nextDrawAllowed {};
     std::vector<CRect> pendingBlit;  ///< areas to copy to the window (exposed, or drawn)
     bool watching {false};
 
