@@ -71,9 +71,9 @@ const ParameterSpec kParameterTable[kNumParameters] = {
 
 const ParameterSpec* findParameterSpec (uint32_t id)
 {
-    for (const auto& spec : kParameterTable)
-        if (spec.id == id)
-            return &spec;
+    for (const auto& param : kParameterTable)
+        if (param.id == id)
+            return &param;
     return nullptr;
 }
 

@@ -19,19 +19,19 @@ using namespace Steinberg::Vst;
 
 /// The normalized default a parameter of this table entry reports, worked out from its plain
 /// range here rather than by the parameter classes.
-double expectedDefault (const tolvane::ParameterSpec& spec)
+double expectedDefault (const tolvane::ParameterSpec& param)
 {
-    switch (spec.kind)
+    switch (param.kind)
     {
         case tolvane::ParameterKind::Toggle:
-            return spec.defaultPlain;
+            return param.defaultPlain;
         case tolvane::ParameterKind::List:
-            return spec.defaultPlain / spec.stepCount;
+            return param.defaultPlain / param.stepCount;
         case tolvane::ParameterKind::LogRange:
-            return std::log (spec.defaultPlain / spec.minPlain) / std::log (spec.maxPlain / spec.minPlain);
+            return std::log (param.defaultPlain / param.minPlain) / std::log (param.maxPlain / param.minPlain);
         case tolvane::ParameterKind::LinRange:
         case tolvane::ParameterKind::Range:
-            return (spec.defaultPlain - spec.minPlain) / (spec.maxPlain - spec.minPlain);
+            return (param.defaultPlain - param.minPlain) / (param.maxPlain - param.minPlain);
     }
     return -1.0;
 }
@@ -47,20 +47,20 @@ TEST_F (BundleParameters, HostSeesTheTableInIndexOrder)
     ASSERT_EQ (instance->parameterCount (), 34);
     for (int32 index = 0; index < 34; ++index)
     {
-        const auto& spec = tolvane::kParameterTable[index];
+        const auto& param = tolvane::kParameterTable[index];
         ParameterInfo info {};
         ASSERT_EQ (instance->controller ()->getParameterInfo (index, info), kResultOk) << index;
         const std::string title = vmeqhost::toUtf8 (info.title, 128);
         SCOPED_TRACE (title);
         EXPECT_EQ (info.id, kHostOrder[index]);
-        EXPECT_EQ (info.id, spec.id);
-        EXPECT_EQ (title, vmeqhost::toUtf8 (spec.title));
-        EXPECT_EQ (vmeqhost::toUtf8 (info.units, 128), spec.units ? vmeqhost::toUtf8 (spec.units) : "");
+        EXPECT_EQ (info.id, param.id);
+        EXPECT_EQ (title, vmeqhost::toUtf8 (param.title));
+        EXPECT_EQ (vmeqhost::toUtf8 (info.units, 128), param.units ? vmeqhost::toUtf8 (param.units) : "");
         EXPECT_EQ (vmeqhost::toUtf8 (info.shortTitle, 128), "");
-        EXPECT_EQ (info.stepCount, spec.stepCount);
-        EXPECT_EQ (info.flags, spec.flags);
+        EXPECT_EQ (info.stepCount, param.stepCount);
+        EXPECT_EQ (info.flags, param.flags);
         EXPECT_EQ (info.unitId, kRootUnitId);
-        EXPECT_NEAR (info.defaultNormalizedValue, expectedDefault (spec), 1e-12);
+        EXPECT_NEAR (info.defaultNormalizedValue, expectedDefault (param), 1e-12);
     }
 }
 

@@ -36,33 +36,33 @@ protected:
 };
 
 /// The normalized value that a list or switch text stands for, for value n of this parameter.
-double steppedValue (const tolvane::ParameterSpec& spec, double n)
+double steppedValue (const tolvane::ParameterSpec& param, double n)
 {
-    if (spec.kind == tolvane::ParameterKind::Toggle)
+    if (param.kind == tolvane::ParameterKind::Toggle)
         return n > 0.5 ? 1.0 : 0.0;
-    const int steps = spec.stepCount;
+    const int steps = param.stepCount;
     return std::min (int (n * (steps + 1)), steps) / double (steps);
 }
 
 TEST_F (BundleParameterText, EveryParameterReadsItsOwnTextBackAtBothEndsAndTheMiddle)
 {
-    for (const auto& spec : tolvane::kParameterTable)
+    for (const auto& param : tolvane::kParameterTable)
     {
-        const bool stepped = spec.kind == tolvane::ParameterKind::Toggle || spec.kind == tolvane::ParameterKind::List;
+        const bool stepped = param.kind == tolvane::ParameterKind::Toggle || param.kind == tolvane::ParameterKind::List;
         for (double n : {0.0, 0.5, 1.0})
         {
-            const std::string text = instance->parameterText (spec.id, n);
-            SCOPED_TRACE (vmeqhost::toUtf8 (spec.title) + " at " + std::to_string (n) + ": \"" + text + "\"");
+            const std::string text = instance->parameterText (param.id, n);
+            SCOPED_TRACE (vmeqhost::toUtf8 (param.title) + " at " + std::to_string (n) + ": \"" + text + "\"");
             ASSERT_FALSE (text.empty ());
             ParamValue back = -1.0;
-            ASSERT_EQ (valueOf (spec.id, text, back), kResultOk);
+            ASSERT_EQ (valueOf (param.id, text, back), kResultOk);
             if (stepped)
-                EXPECT_EQ (back, steppedValue (spec, n));
+                EXPECT_EQ (back, steppedValue (param, n));
             else if (n != 0.5)
                 EXPECT_EQ (back, n); // the ends print their plain limits, which map back exactly
             else
                 EXPECT_NEAR (back, n, 1e-3);
-            EXPECT_EQ (instance->parameterText (spec.id, back), text);
+            EXPECT_EQ (instance->parameterText (param.id, back), text);
         }
     }
 }
@@ -90,11 +90,11 @@ TEST_F (BundleParameterText, PrintsThePlainValuesAndEntries)
 
 TEST_F (BundleParameterText, ValuesOutsideZeroToOnePrintAsTheNearestEnd)
 {
-    for (const auto& spec : tolvane::kParameterTable)
+    for (const auto& param : tolvane::kParameterTable)
     {
-        SCOPED_TRACE (vmeqhost::toUtf8 (spec.title));
-        EXPECT_EQ (instance->parameterText (spec.id, -0.5), instance->parameterText (spec.id, 0.0));
-        EXPECT_EQ (instance->parameterText (spec.id, 7.0), instance->parameterText (spec.id, 1.0));
+        SCOPED_TRACE (vmeqhost::toUtf8 (param.title));
+        EXPECT_EQ (instance->parameterText (param.id, -0.5), instance->parameterText (param.id, 0.0));
+        EXPECT_EQ (instance->parameterText (param.id, 7.0), instance->parameterText (param.id, 1.0));
     }
     String128 text {};
     EXPECT_NE (instance->controller ()->getParamStringByValue (tolvane::Level, std::nan (""), text), kResultOk);
