@@ -310,7 +310,9 @@ bool Frame::setSize (const CRect& newSize)
         return false;
     pendingDraw.clear ();
     pendingDraw.push_back (CRect (0., 0., w, h));
-    XFlush (display);
+    // Wait until the server has the new size: the host (on its own connection) asks for our
+    // window's geometry right after a resize request.
+    XSync (display, False);
     return true;
 }
 
