@@ -138,32 +138,29 @@ void InProcessEditor::send (XEvent& event, long mask)
     pump ();
 }
 
-void InProcessEditor::press (VSTGUI::CPoint where, unsigned button, unsigned state, unsigned long time)
+void InProcessEditor::sendButton (int type, long mask, VSTGUI::CPoint where, unsigned button, unsigned state,
+                                  unsigned long time)
 {
     XEvent event;
     std::memset (&event, 0, sizeof (event));
-    event.type = ButtonPress;
+    event.type = type;
     event.xbutton.x = static_cast<int> (where.x);
     event.xbutton.y = static_cast<int> (where.y);
     event.xbutton.button = button;
     event.xbutton.state = state;
     event.xbutton.time = time;
     event.xbutton.same_screen = True;
-    send (event, ButtonPressMask);
+    send (event, mask);
+}
+
+void InProcessEditor::press (VSTGUI::CPoint where, unsigned button, unsigned state, unsigned long time)
+{
+    sendButton (ButtonPress, ButtonPressMask, where, button, state, time);
 }
 
 void InProcessEditor::release (VSTGUI::CPoint where, unsigned button, unsigned state, unsigned long time)
 {
-    XEvent event;
-    std::memset (&event, 0, sizeof (event));
-    event.type = ButtonRelease;
-    event.xbutton.x = static_cast<int> (where.x);
-    event.xbutton.y = static_cast<int> (where.y);
-    event.xbutton.button = button;
-    event.xbutton.state = state;
-    event.xbutton.time = time;
-    event.xbutton.same_screen = True;
-    send (event, ButtonReleaseMask);
+    sendButton (ButtonRelease, ButtonReleaseMask, where, button, state, time);
 }
 
 void InProcessEditor::motion (VSTGUI::CPoint where, unsigned state, unsigned long time)

@@ -99,6 +99,8 @@ protected:
 
 private:
     void send (XEvent& event, long mask);
+    void sendButton (int type, long mask, VSTGUI::CPoint where, unsigned button, unsigned state,
+                     unsigned long time);
 };
 
 } // namespace editortest
