@@ -103,7 +103,9 @@ int RunLoop::dispatchDescriptors (int waitMs)
         if (it == watches.end ())
             continue;
         IPtr<Linux::IEventHandler> keep = it->handler;
+        const auto start = std::chrono::steady_clock::now ();
         keep->onFDIsSet (fds[i].fd);
+        observe (keep.get (), -1, start);
         ++calls;
     }
     return calls;
@@ -127,10 +129,19 @@ int RunLoop::dispatchTimers ()
         if (it->due <= now)
             it->due = now + it->interval; // a late loop skips missed ticks instead of bursting
         IPtr<Linux::ITimerHandler> keep = it->handler;
+        const long long intervalMs = it->interval.count ();
+        const auto start = std::chrono::steady_clock::now ();
         keep->onTimer ();
+        observe (keep.get (), intervalMs, start);
         ++calls;
     }
     return calls;
+}
+
+void RunLoop::observe (const void* handler, long long intervalMs, std::chrono::steady_clock::time_point start) const
+{
+    if (callObserver)
+        callObserver (handler, intervalMs, std::chrono::steady_clock::now () - start);
 }
 
 int RunLoop::pump (int maxWaitMs)

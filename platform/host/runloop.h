@@ -19,6 +19,9 @@ class RunLoop : public Steinberg::Linux::IRunLoop
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
     using Clock = std::function<TimePoint ()>;
+    /// Told after every call into a plug-in: which handler, its timer interval (-1 for a
+    /// descriptor handler) and how long the call held the loop (steady clock). [UI thread]
+    using CallObserver = std::function<void (const void* handler, long long intervalMs, std::chrono::nanoseconds took)>;
 
     /// A loop on the steady clock. [UI thread]
     RunLoop ();
@@ -53,6 +56,9 @@ public:
     /// Pumps until done() is true or timeoutMs passed on the loop's clock; returns done(). [UI thread]
     bool runUntil (const std::function<bool ()>& done, int timeoutMs);
 
+    /// Benchmarks watch how long each call holds the host's UI thread; null stops it. [UI thread]
+    void setCallObserver (CallObserver observer) { callObserver = std::move (observer); }
+
     size_t timerCount () const { return timers.size (); }
     size_t eventHandlerCount () const { return watches.size (); }
     /// Calls made since construction, timers and descriptor handlers. [UI thread]
@@ -86,7 +92,10 @@ private:
     int dispatchTimers ();
     int millisecondsToNextTimer () const;
 
+    void observe (const void* handler, long long intervalMs, std::chrono::steady_clock::time_point start) const;
+
     Clock clock;
+    CallObserver callObserver;
     std::vector<Timer> timers;
     std::vector<Watch> watches;
     long nextId = 1;

@@ -108,7 +108,7 @@ TEST_F (InProcessEditor, AttachBuildsTheTreeInAChildWindowAndLendsTheRunLoop)
     windowSize (child, w, h);
     EXPECT_EQ (w, unsigned (kBaseWidth));
     EXPECT_EQ (h, unsigned (kBaseHeight));
-    EXPECT_EQ (loop.eventHandlerCount (), 1u); // the X connection
+    EXPECT_EQ (loop.eventHandlerCount (), 2u); // the X connection and the frame's wake-up descriptor
     EXPECT_GE (loop.timerCount (), 1u);        // redraw and idle timers
     // The frame's own IRunLoop, kept as the frame handed it out.
     EXPECT_EQ (Linux::ModuleRunLoop::instance ().activeRunLoop (), static_cast<Linux::IRunLoop*> (&handler));

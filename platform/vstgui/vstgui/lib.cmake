@@ -6,6 +6,7 @@ target_sources(vstgui PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/cfont.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/cframe.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/cgraphicspath.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/cinvalidrectlist.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/clinestyle.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/cview.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/cviewcontainer.cpp

@@ -109,35 +109,14 @@ void CFrame::invalidRect (const CRect& rect)
     r.makeIntegral ();
     if (r.isEmpty ())
         return;
-    // Merge with every area it touches so that the list stays short.
-    bool merged = true;
-    while (merged)
-    {
-        merged = false;
-        for (auto it = dirtyRects.begin (); it != dirtyRects.end (); ++it)
-        {
-            if (it->rectOverlap (r))
-            {
-                r.unite (*it);
-                dirtyRects.erase (it);
-                merged = true;
-                break;
-            }
-        }
-    }
-    dirtyRects.push_back (r);
+    dirtyRects.add (r);
     if (platformFrame)
         platformFrame->invalidRect (r);
 }
 
 void CFrame::invalid () { invalidRect (getTransform ().inverse ().transformed (getViewSize ())); }
 
-std::vector<CRect> CFrame::takeDirtyRects ()
-{
-    std::vector<CRect> result;
-    result.swap (dirtyRects);
-    return result;
-}
+std::vector<CRect> CFrame::takeDirtyRects () { return dirtyRects.take (); }
 
 void CFrame::platformDrawRect (CDrawContext* context, const CRect& updateRect)
 {

@@ -6,6 +6,7 @@
 // Coordinates: the frame's own rectangle is in device pixels with its top-left at (0, 0); its
 // children are laid out at zoom 1 and mapped to pixels by the zoom transform.
 
+#include "vstgui/lib/cinvalidrectlist.h"
 #include "vstgui/lib/cviewcontainer.h"
 #include <vector>
 
@@ -105,7 +106,7 @@ private:
     VSTGUIEditorInterface* editor {nullptr};
     CView* focusView {nullptr};
     double zoom {1.};
-    std::vector<CRect> dirtyRects;
+    CInvalidRectList dirtyRects;
 };
 
 } // namespace VSTGUI

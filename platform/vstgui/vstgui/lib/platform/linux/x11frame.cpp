@@ -4,53 +4,31 @@
 #include "vstgui/lib/events.h"
 #include "vstgui/lib/platform/cairo/cairodrawcontext.h"
 
-#include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <cairo.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 // X11 defines None as a macro; VSTGUI uses it as an enumerator.
-namespace { constexpr unsigned long kXNone = None; }
 #undef None
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace VSTGUI {
 namespace X11 {
 
 namespace {
 
-/// Catches X errors while the window is made: a bad parent id must not end the host.
-int gCaughtError = 0;
-int catchError (Display*, XErrorEvent* event)
-{
-    gCaughtError = event->error_code;
-    return 0;
-}
-
-class ErrorTrap
-{
-public:
-    explicit ErrorTrap (Display* display) : display (display)
-    {
-        gCaughtError = 0;
-        previous = XSetErrorHandler (catchError);
-    }
-    ~ErrorTrap () { XSetErrorHandler (previous); }
-    /// Waits for the server to answer every request so far; the first error caught, or 0.
-    int sync ()
-    {
-        XSync (display, False);
-        return gCaughtError;
-    }
-
-private:
-    Display* display;
-    int (*previous) (Display*, XErrorEvent*) {nullptr};
-};
+constexpr uint8_t kBadWindow = 3;
+constexpr uint8_t kBadDrawable = 9;
+constexpr uint32_t kImageDepth = 24;
 
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             KeyPressMask | KeyReleaseMask | StructureNotifyMask | EnterWindowMask |
@@ -189,79 +167,121 @@ bool Frame::open (unsigned long parentWindow, std::string& error)
         error = "cannot open the X display";
         return false;
     }
+    connection = XGetXCBConnection (display);
     CRect size = frame->getViewSize ();
     width = std::max (1, static_cast<int> (std::lround (size.getWidth ())));
     height = std::max (1, static_cast<int> (std::lround (size.getHeight ())));
 
+    const auto parent = static_cast<xcb_window_t> (parentWindow);
+    const auto attributesAsked = xcb_get_window_attributes (connection, parent);
+    const auto geometryAsked = xcb_get_geometry (connection, parent);
+    xcb_generic_error_t* attributesError = nullptr;
+    xcb_generic_error_t* geometryError = nullptr;
+    auto* attributes = xcb_get_window_attributes_reply (connection, attributesAsked, &attributesError);
+    auto* geometry = xcb_get_geometry_reply (connection, geometryAsked, &geometryError);
+    const bool known = attributes && geometry && parentWindow == parent;
+    const xcb_visualid_t visualId = attributes ? attributes->visual : 0;
+    const unsigned depth = geometry ? geometry->depth : 0;
+    std::free (attributes);
+    std::free (geometry);
+    std::free (attributesError);
+    std::free (geometryError);
+    if (!known)
     {
-        ErrorTrap trap (display);
-        XWindowAttributes parentAttributes {};
-        const Status known = XGetWindowAttributes (display, parentWindow, &parentAttributes);
-        if (trap.sync () != 0 || !known)
-        {
-            error = "the parent window is unknown to the X server";
-            return false;
-        }
-        visual = parentAttributes.visual;
-        XSetWindowAttributes attributes {};
-        attributes.event_mask = kEventMask;
-        attributes.border_pixel = 0;
-        attributes.background_pixmap = kXNone; // the back buffer covers every pixel
-        window = XCreateWindow (display, parentWindow, 0, 0, static_cast<unsigned> (width),
-                                static_cast<unsigned> (height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                CWEventMask | CWBorderPixel | CWBackPixmap, &attributes);
-        // XEmbed: version 0, mapped.
-        const Atom xembedInfo = XInternAtom (display, "_XEMBED_INFO", False);
-        const long info[2] = {0, 1};
-        XChangeProperty (display, window, xembedInfo, xembedInfo, 32, PropModeReplace,
-                         reinterpret_cast<const unsigned char*> (info), 2);
-        XMapWindow (display, window);
-        if (trap.sync () != 0)
-        {
-            if (window)
-                XDestroyWindow (display, window);
-            window = 0;
-            XSync (display, False);
-            error = "the X server refused the editor window";
-            return false;
-        }
+        error = "the parent window is unknown to the X server";
+        return false;
     }
     // The back buffer's pixels (cairo RGB24: 32-bit words 0x00RRGGBB) go to the window as they
-    // are, which needs a true-colour visual of that layout (every common X server's default).
-    auto* v = static_cast<Visual*> (visual);
-    if (!v || v->red_mask != 0xff0000 || v->green_mask != 0x00ff00 || v->blue_mask != 0x0000ff ||
-        ImageByteOrder (display) != LSBFirst || !ensureBackBuffer ())
+    // are, which needs a 24-bit true-colour visual of that layout (every common X server's default).
+    XVisualInfo wanted {};
+    wanted.visualid = visualId;
+    int count = 0;
+    XVisualInfo* info = XGetVisualInfo (display, VisualIDMask, &wanted, &count);
+    const bool layoutFits = info && count > 0 && info->red_mask == 0xff0000 && info->green_mask == 0x00ff00 &&
+                            info->blue_mask == 0x0000ff && depth == kImageDepth &&
+                            ImageByteOrder (display) == LSBFirst;
+    if (info)
+        XFree (info);
+    if (!layoutFits || !ensureBackBuffer ())
     {
         error = "the parent window's visual is not 24-bit true colour";
         return false;
     }
-    gc = XCreateGC (display, window, 0, nullptr);
+
+    window = xcb_generate_id (connection);
+    // The back buffer covers every pixel: no background to paint first.
+    const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, static_cast<uint32_t> (kEventMask)};
+    const auto created = xcb_create_window_checked (
+        connection, XCB_COPY_FROM_PARENT, window, parent, 0, 0, static_cast<uint16_t> (width),
+        static_cast<uint16_t> (height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+        XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK, values);
+    // XEmbed: version 0, mapped.
+    const auto xembedInfo = static_cast<xcb_atom_t> (XInternAtom (display, "_XEMBED_INFO", False));
+    const uint32_t embedding[2] = {0, 1};
+    const auto described = xcb_change_property_checked (connection, XCB_PROP_MODE_REPLACE, window, xembedInfo,
+                                                         xembedInfo, 32, 2, embedding);
+    const auto mapped = xcb_map_window_checked (connection, window);
+    gc = xcb_generate_id (connection);
+    const auto gcMade = xcb_create_gc_checked (connection, gc, window, 0, nullptr);
+    const bool windowMade = succeeded (created.sequence);
+    const bool rest = succeeded (described.sequence) & succeeded (mapped.sequence);
+    const bool gcOk = succeeded (gcMade.sequence);
+    if (!gcOk)
+        gc = 0;
+    if (!windowMade || !rest || !gcOk)
+    {
+        if (!windowMade)
+            window = 0;
+        error = "the X server refused the editor window";
+        return false;
+    }
     if (!runLoop->registerEventHandler (ConnectionNumber (display), this))
     {
         error = "the host's run loop refused the X connection";
         return false;
     }
     watching = true;
-    pendingDraw.push_back (CRect (0., 0., width, height));
-    XFlush (display);
+    // Without the second descriptor, events that a round trip queued wait for the next redraw
+    // tick, which drains the queue too.
+    wakeFd = eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd >= 0)
+        wakeWatched = runLoop->registerEventHandler (wakeFd, &wake);
+    pendingDraw.add (CRect (0., 0., width, height));
+    xcb_flush (connection);
     return true;
 }
 
 Frame::~Frame () noexcept
 {
+    if (wakeWatched)
+        runLoop->unregisterEventHandler (&wake);
     if (watching)
         runLoop->unregisterEventHandler (this);
-    if (display && gc)
-        XFreeGC (display, static_cast<GC> (gc));
+    if (wakeFd >= 0)
+        ::close (wakeFd);
     if (backBuffer)
         cairo_surface_destroy (backBuffer);
     if (display)
     {
-        if (window)
-            XDestroyWindow (display, window);
-        XSync (display, False);
+        if (gc)
+            xcb_free_gc (connection, gc); // ours alone: cannot fail
+        // The server destroys our window with its parent; a host may have done that already.
+        if (window && !windowGone)
+            succeeded (xcb_destroy_window_checked (connection, window).sequence);
         XCloseDisplay (display);
     }
+}
+
+bool Frame::succeeded (unsigned int sequence)
+{
+    xcb_generic_error_t* e = xcb_request_check (connection, xcb_void_cookie_t {sequence});
+    if (!e)
+        return true;
+    lastXError = e->error_code;
+    if (e->error_code == kBadWindow || e->error_code == kBadDrawable)
+        windowGone = true;
+    std::free (e);
+    return false;
 }
 
 bool Frame::ensureBackBuffer ()
@@ -287,7 +307,7 @@ bool Frame::invalidRect (const CRect& rect)
     r.bound (CRect (0., 0., width, height));
     if (r.isEmpty ())
         return false;
-    pendingDraw.push_back (r);
+    pendingDraw.add (r);
     return true;
 }
 
@@ -305,37 +325,51 @@ bool Frame::setSize (const CRect& newSize)
         return true;
     width = w;
     height = h;
-    XResizeWindow (display, window, static_cast<unsigned> (w), static_cast<unsigned> (h));
     if (!ensureBackBuffer ())
         return false;
+    // The new size is drawn whole, at once: nothing of the old picture fits it.
     pendingDraw.clear ();
-    pendingDraw.push_back (CRect (0., 0., w, h));
-    // Wait until the server has the new size: the host (on its own connection) asks for our
-    // window's geometry right after a resize request.
-    XSync (display, False);
+    pendingDraw.add (CRect (0., 0., w, h));
+    pendingBlit.clear ();
+    nextDrawAllowed = {};
+    if (!windowGone)
+    {
+        const uint32_t values[] = {static_cast<uint32_t> (w), static_cast<uint32_t> (h)};
+        // Answered before we return: the host (on its own connection) asks for our window's
+        // geometry right after a resize request.
+        succeeded (xcb_configure_window_checked (connection, window,
+                                                 XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values)
+                       .sequence);
+    }
+    wakeIfNeeded ();
     return true;
 }
 
 void Frame::onTextFieldOpened (CTextEdit*, const CRect&)
 {
     // Keys go to the focused window: take the focus while the user types.
-    XSetInputFocus (display, window, RevertToParent, CurrentTime);
-    XFlush (display);
+    if (!windowGone)
+        succeeded (xcb_set_input_focus_checked (connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME).sequence);
+    wakeIfNeeded ();
 }
 
 void Frame::drawPendingAreas ()
 {
-    if (!backBuffer)
+    if (!backBuffer || windowGone)
+    {
+        pendingDraw.clear ();
+        pendingBlit.clear ();
         return;
+    }
     const auto drawStart = std::chrono::steady_clock::now ();
     // A view that redraws on every idle tick (the curve with a live spectrum) can cost more than
     // the tick itself under a software renderer: pace the drawing so the host stays responsive.
-    // What is pending stays pending and is drawn on a later tick.
-    if (!pendingDraw.empty () && drawStart >= nextDrawAllowed)
+    // What is pending stays pending and is drawn, merged, on a later tick.
+    const bool draw = !pendingDraw.empty () && drawStart >= nextDrawAllowed;
+    if (draw)
     {
-        std::vector<CRect> areas;
-        areas.swap (pendingDraw);
-        // Dirty views may have been marked since: the frame's own list duplicates ours.
+        const std::vector<CRect> areas = pendingDraw.take ();
+        // The frame's own list holds the same areas.
         frame->takeDirtyRects ();
         cairo_t* cr = cairo_create (backBuffer);
         {
@@ -351,56 +385,61 @@ void Frame::drawPendingAreas ()
             }
         }
         cairo_destroy (cr);
-        pendingBlit.insert (pendingBlit.end (), areas.begin (), areas.end ());
+        for (const auto& area : areas)
+            pendingBlit.add (area);
+    }
+    if (!pendingBlit.empty ())
+        blit (pendingBlit.take ());
+    if (draw)
+    {
         const auto drawEnd = std::chrono::steady_clock::now ();
         nextDrawAllowed = drawEnd + (drawEnd - drawStart);
     }
-    if (!pendingBlit.empty ())
-    {
-        std::vector<CRect> areas;
-        areas.swap (pendingBlit);
-        blit (areas);
-    }
+    wakeIfNeeded ();
 }
 
 void Frame::blit (const std::vector<CRect>& areas)
 {
     cairo_surface_flush (backBuffer);
-    XImage image {};
-    image.width = width;
-    image.height = height;
-    image.format = ZPixmap;
-    image.data = reinterpret_cast<char*> (cairo_image_surface_get_data (backBuffer));
-    image.byte_order = LSBFirst;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = LSBFirst;
-    image.bitmap_pad = 32;
-    image.depth = 24;
-    image.bytes_per_line = cairo_image_surface_get_stride (backBuffer);
-    image.bits_per_pixel = 32;
-    image.red_mask = 0xff0000;
-    image.green_mask = 0x00ff00;
-    image.blue_mask = 0x0000ff;
-    if (!XInitImage (&image))
-        return;
+    const uint8_t* pixels = cairo_image_surface_get_data (backBuffer);
+    const int stride = cairo_image_surface_get_stride (backBuffer);
+    // A request holds at most the server's maximum length (4-byte units) after its 24-byte head.
+    const uint64_t maxBytes = static_cast<uint64_t> (xcb_get_maximum_request_length (connection)) * 4u;
     // Few areas: copy each; many: their union in one go.
     std::vector<CRect> copies = areas;
     if (copies.size () > 8)
         copies = {unionOf (areas)};
+    std::vector<unsigned int> requests;
     for (CRect r : copies)
     {
-        r.left = std::floor (r.left);
-        r.top = std::floor (r.top);
-        r.right = std::ceil (r.right);
-        r.bottom = std::ceil (r.bottom);
+        r.makeIntegral ();
         r.bound (CRect (0., 0., width, height));
-        if (r.isEmpty ())
+        if (r.isEmpty () || !pixels)
             continue;
         const int x = static_cast<int> (r.left), y = static_cast<int> (r.top);
-        XPutImage (display, window, static_cast<GC> (gc), &image, x, y, x, y, static_cast<unsigned> (r.getWidth ()),
-                   static_cast<unsigned> (r.getHeight ()));
+        const int w = static_cast<int> (r.getWidth ()), h = static_cast<int> (r.getHeight ());
+        const size_t rowBytes = static_cast<size_t> (w) * 4u;
+        const int rowsPerRequest = static_cast<int> (std::max<uint64_t> (1, (maxBytes - 24u) / rowBytes));
+        for (int band = 0; band < h; band += rowsPerRequest)
+        {
+            const int bandRows = std::min (rowsPerRequest, h - band);
+            rows.resize (std::max (rows.size (), rowBytes * static_cast<size_t> (bandRows)));
+            for (int row = 0; row < bandRows; ++row)
+                std::memcpy (rows.data () + rowBytes * static_cast<size_t> (row),
+                             pixels + static_cast<size_t> (y + band + row) * static_cast<size_t> (stride) +
+                                 static_cast<size_t> (x) * 4u,
+                             rowBytes);
+            requests.push_back (xcb_put_image_checked (connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc,
+                                                       static_cast<uint16_t> (w), static_cast<uint16_t> (bandRows),
+                                                       static_cast<int16_t> (x), static_cast<int16_t> (y + band), 0,
+                                                       kImageDepth, static_cast<uint32_t> (rowBytes * bandRows),
+                                                       rows.data ())
+                                    .sequence);
+        }
     }
-    XFlush (display);
+    // One round trip for all: the first check waits, the others are answered by then.
+    for (unsigned int request : requests)
+        succeeded (request);
 }
 
 uint32_t Frame::buttonStateFor (unsigned int xState, unsigned int button, bool press) const
@@ -416,15 +455,43 @@ uint32_t Frame::buttonStateFor (unsigned int xState, unsigned int button, bool p
 
 void Frame::handlePendingEvents ()
 {
-    if (!display)
+    if (!display || handling)
         return;
-    while (XPending (display) > 0)
+    handling = true;
+    for (;;)
     {
-        XEvent event;
-        XNextEvent (display, &event);
-        handleEvent (event);
+        while (XPending (display) > 0)
+        {
+            XEvent event;
+            XNextEvent (display, &event);
+            handleEvent (event);
+        }
+        drawPendingAreas ();
+        // The draw's round trip may have read events into Xlib's queue; the descriptor does not
+        // show them any more. A second draw waits for its turn, so this ends.
+        if (XEventsQueued (display, QueuedAfterReading) == 0)
+            break;
     }
-    drawPendingAreas ();
+    handling = false;
+}
+
+void Frame::wakeIfNeeded ()
+{
+    if (handling || !wakeWatched)
+        return;
+    const bool drawDue = !pendingDraw.empty () && std::chrono::steady_clock::now () >= nextDrawAllowed;
+    if (drawDue || XEventsQueued (display, QueuedAlready) > 0)
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write (wakeFd, &one, sizeof (one));
+    }
+}
+
+void Frame::onWake ()
+{
+    uint64_t count = 0;
+    [[maybe_unused]] const auto read = ::read (wakeFd, &count, sizeof (count));
+    handlePendingEvents ();
 }
 
 void Frame::handleEvent (XEvent& event)
@@ -436,9 +503,13 @@ void Frame::handleEvent (XEvent& event)
         case Expose:
         {
             const auto& e = event.xexpose;
-            pendingBlit.push_back (CRect (e.x, e.y, e.x + e.width, e.y + e.height));
+            pendingBlit.add (CRect (e.x, e.y, e.x + e.width, e.y + e.height));
             break;
         }
+        case DestroyNotify:
+            if (event.xdestroywindow.window == window)
+                windowGone = true;
+            break;
         case ButtonPress:
         {
             const auto& e = event.xbutton;
@@ -488,10 +559,12 @@ void Frame::handleEvent (XEvent& event)
         }
         case MotionNotify:
         {
-            // Only the latest position of a burst matters.
-            while (XCheckTypedWindowEvent (display, window, MotionNotify, &event))
-            {
-            }
+            // Only the latest position of a burst matters: motions queued right behind this one
+            // are skipped, never one behind a press, a release or a key.
+            XEvent next;
+            while (XEventsQueued (display, QueuedAlready) > 0 && XPeekEvent (display, &next) &&
+                   next.type == MotionNotify && next.xmotion.window == event.xmotion.window)
+                XNextEvent (display, &event);
             const auto& e = event.xmotion;
             CPoint where (e.x, e.y);
             frame->platformOnMouseMoved (where, CButtonState (modifierBits (e.state) | heldButtons (e.state)));

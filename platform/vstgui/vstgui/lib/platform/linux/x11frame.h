@@ -2,7 +2,13 @@
 // The X11 platform frame: a child window inside the host's window that shows a CFrame.
 //
 // - Drawing is double-buffered: dirty areas are drawn into a cairo image surface of the window's
-//   size, then copied to the window with XPutImage. Expose events only copy.
+//   size, then copied to the window (PutImage). Expose events only copy. Invalid areas merge, and
+//   one draw serves everything pending; a draw that took t keeps the next one t away, so drawing
+//   takes at most half of the UI thread that the host's own interface shares.
+// - Every X event that reached the connection is handled before control goes back to the run
+//   loop: a round trip (a draw, a resize) can read events into Xlib's queue where the descriptor
+//   no longer shows them, so the queue is drained after each, or the run loop is woken through a
+//   second descriptor when that happened outside the event handler.
 // - Input: mouse buttons, motion, wheel (buttons 4..7) and keys are mapped to the frame's platform
 //   entries; a second press of the same button within kDoubleClickMs and kDoubleClickPixels is a
 //   double-click.
@@ -10,8 +16,12 @@
 //   below); everything runs on the UI thread inside the run loop's callbacks.
 //
 // A window that cannot be made (no display, a parent id the server does not know) gives no frame
-// and an error text; X errors during creation are caught, never fatal.
+// and an error text. Every request that can fail (the window goes with its parent, which the host
+// may destroy first) is an XCB checked request whose error comes back to us on our own
+// connection: no X error ends the host, and the process-wide Xlib error handler, which belongs to
+// the host, is never touched.
 
+#include "vstgui/lib/cinvalidrectlist.h"
 #include "vstgui/lib/cpoint.h"
 #include "vstgui/lib/crect.h"
 #include "vstgui/lib/platform/iplatformframe.h"
@@ -25,6 +35,7 @@
 typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
 typedef struct _cairo_surface cairo_surface_t;
+struct xcb_connection_t;
 
 namespace VSTGUI {
 namespace X11 {
@@ -59,7 +70,8 @@ public:
     /// failure. frame and runLoop must outlive the result.
     static std::unique_ptr<Frame> create (CFrame* frame, unsigned long parentWindow, IRunLoop* runLoop,
                                           std::string& error);
-    /// [UI thread] Stops watching, destroys the window and closes the connection.
+    /// [UI thread] Stops watching, destroys the window (unless the server already did) and closes
+    /// the connection.
     ~Frame () noexcept override;
     Frame (const Frame&) = delete;
     Frame& operator= (const Frame&) = delete;
@@ -67,9 +79,17 @@ public:
     unsigned long getWindow () const { return window; }
     Display* getDisplay () const { return display; }
 
-    /// [UI thread] Draws every area invalidated since the last call and shows it.
+    /// The window is gone: the server destroyed it with its parent, or refused a request on it.
+    /// Nothing is drawn or sent to it from then on.
+    bool isWindowGone () const { return windowGone; }
+    /// The code of the last X error our requests met (3 BadWindow, 9 BadDrawable, ...), or 0.
+    int getLastXError () const { return lastXError; }
+
+    /// [UI thread] Draws the areas invalidated since the last draw (unless the last draw was too
+    /// recent, see above) and shows them.
     void drawPendingAreas ();
-    /// [UI thread] Handles every X event waiting on the connection, then draws.
+    /// [UI thread] Handles every X event waiting on the connection, draws, and again until the
+    /// draw left no event in Xlib's queue.
     void handlePendingEvents ();
     /// [UI thread] One X event, as the run loop would deliver it (the event's window is ignored).
     void handleEvent (XEvent& event);
@@ -85,26 +105,51 @@ public:
 
 private:
     Frame (CFrame* frame, IRunLoop* runLoop);
+    /// Wakes the frame through the run loop when events wait in Xlib's queue or a draw is due
+    /// while no handler of ours runs. [UI thread]
+    class Wake : public IEventHandler
+    {
+    public:
+        explicit Wake (Frame& frame) : frame (frame) {}
+        void onEvent () override { frame.onWake (); }
+
+    private:
+        Frame& frame;
+    };
+
     bool open (unsigned long parentWindow, std::string& error);
     bool ensureBackBuffer ();
     void blit (const std::vector<CRect>& areas);
+    /// Waits for the server's answer to a checked request; records its error. True without one.
+    bool succeeded (unsigned int sequence);
+    /// Asks the run loop to call us soon when events wait in Xlib's queue or a draw is due,
+    /// unless we are inside handlePendingEvents, which sees to both.
+    void wakeIfNeeded ();
+    void onWake ();
     uint32_t buttonStateFor (unsigned int xState, unsigned int button, bool press) const;
 
     CFrame* frame;
     IRunLoop* runLoop;
     Display* display {nullptr};
-    unsigned long window {0};
-    void* visual {nullptr};
+    xcb_connection_t* connection {nullptr}; ///< the same connection, for checked requests
+    uint32_t window {0};
+    uint32_t gc {0}; ///< the graphics context of the copies
+    bool windowGone {false};
+    int lastXError {0};
     int width {0};
     int height {0};
     cairo_surface_t* backBuffer {nullptr};
-    void* gc {nullptr}; ///< the X graphics context of the copies
-    std::vector<CRect> pendingDraw;  ///< areas to draw into the back buffer, device pixels
+    std::vector<uint8_t> rows; ///< one area's pixels, packed for PutImage; grows once
+    CInvalidRectList pendingDraw;  ///< areas to draw into the back buffer, device pixels
     /// Drawing may take at most half of the UI thread: after a draw that took t, the next one
     /// waits at least t. The host's own interface shares this thread (Ardour's GUI thread).
     std::chrono::steady_clock::time_point nextDrawAllowed {};
-    std::vector<CRect> pendingBlit;  ///< areas to copy to the window (exposed, or drawn)
+    CInvalidRectList pendingBlit;  ///< areas to copy to the window (exposed, or drawn)
     bool watching {false};
+    bool handling {false}; ///< inside handlePendingEvents
+    int wakeFd {-1};       ///< an eventfd the run loop watches
+    bool wakeWatched {false};
+    Wake wake {*this};
 
     // Double-click detection
     unsigned int lastButton {0};
