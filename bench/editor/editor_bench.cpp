@@ -5,9 +5,9 @@
 // brings the editor a display block. Prints, per zoom:
 // - the UI thread's CPU time per second (without the processor's own time) and that as a share
 //   of one core;
-// - the editor's frames: the calls of the busiest 16 ms timer (the editor's redraw tick, where the
-//   frame draws what the views' idle invalidated), mean and longest, and the longest of any call
-//   into the plug-in (how long the host's UI thread was held at once).
+// - the editor's frames: the calls of the plug-in's busiest handler (the one the frame draws in:
+//   its redraw tick or its wake-up descriptor), per second, mean and longest; and the longest of
+//   any call into the plug-in (how long the host's UI thread was held at once).
 //
 //   editor_bench [--seconds S] [--zoom PERCENT]...   (default: 5 s at 100 % and 150 %)
 
@@ -48,7 +48,7 @@ struct Figures
 {
     double seconds = 0.;
     long long uiCpuNs = 0;
-    Calls frames;  ///< the busiest 16 ms timer
+    Calls frames;  ///< the busiest handler
     Calls all;     ///< every call into the plug-in
 };
 
@@ -93,16 +93,15 @@ bool run (const std::string& bundle, int zoomPercent, double seconds, Figures& f
             window->pump (1);
     }
 
-    std::map<const void*, Calls> ticks;
+    std::map<const void*, Calls> handlers;
     auto add = [] (Calls& calls, long long ns) {
         ++calls.count;
         calls.totalNs += ns;
         calls.longestNs = std::max (calls.longestNs, ns);
     };
-    instance->runLoop ().setCallObserver ([&] (const void* handler, long long intervalMs, std::chrono::nanoseconds took) {
+    instance->runLoop ().setCallObserver ([&] (const void* handler, long long, std::chrono::nanoseconds took) {
         add (figures.all, took.count ());
-        if (intervalMs == 16)
-            add (ticks[handler], took.count ());
+        add (handlers[handler], took.count ());
     });
     long long processNs = 0;
     const auto start = Clock::now ();
@@ -120,7 +119,7 @@ bool run (const std::string& bundle, int zoomPercent, double seconds, Figures& f
     figures.uiCpuNs = threadCpuNs () - cpuStart - processNs;
     figures.seconds = std::chrono::duration<double> (Clock::now () - start).count ();
     instance->runLoop ().setCallObserver (nullptr);
-    for (const auto& entry : ticks)
+    for (const auto& entry : handlers)
         if (entry.second.totalNs > figures.frames.totalNs)
             figures.frames = entry.second;
     window.reset ();
@@ -167,7 +166,7 @@ int main (int argc, char** argv)
         const double cpuMsPerSecond = f.uiCpuNs / 1e6 / f.seconds;
         std::printf ("zoom %3d %%: UI thread %6.1f ms CPU per second (%5.1f %% of one core)\n", zoom, cpuMsPerSecond,
                      cpuMsPerSecond / 10.);
-        std::printf ("           frames (redraw ticks) %5.1f per second, mean %6.3f ms, longest %6.3f ms\n",
+        std::printf ("           frames %5.1f per second, mean %6.3f ms, longest %6.3f ms\n",
                      f.frames.count / f.seconds, f.frames.count ? f.frames.totalNs / 1e6 / f.frames.count : 0.,
                      f.frames.longestNs / 1e6);
         std::printf ("           calls into the plug-in %6.1f per second, longest %6.3f ms\n", f.all.count / f.seconds,

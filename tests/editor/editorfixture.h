@@ -19,6 +19,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,9 +89,19 @@ protected:
 
     std::string parameterText (Steinberg::Vst::ParamID id) const;
 
+    /// From now on the run loop's clock stands still: no timer fires, only descriptors are
+    /// dispatched (pump with 0 ms only).
+    void freezeTimers ()
+    {
+        frozenAt = std::chrono::steady_clock::now ();
+        timersFrozen = true;
+    }
+
     Display* display = nullptr;
     Window parent = 0;
-    vmeqhost::RunLoop loop;
+    bool timersFrozen = false;
+    std::chrono::steady_clock::time_point frozenAt;
+    vmeqhost::RunLoop loop {[this] { return timersFrozen ? frozenAt : std::chrono::steady_clock::now (); }};
     vmeqhost::ComponentHandler handler;
     Steinberg::IPtr<tolvane::VMEQ_Controller> controller;
     Steinberg::IPlugView* view = nullptr;

@@ -9,9 +9,10 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <cairo.h>
-#include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 // X11 defines None as a macro; VSTGUI uses it as an enumerator.
 #undef None
@@ -241,12 +242,13 @@ bool Frame::open (unsigned long parentWindow, std::string& error)
         return false;
     }
     watching = true;
-    // Without the second descriptor, events that a round trip queued wait for the next redraw
-    // tick, which drains the queue too.
-    wakeFd = eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
+    // Without the second descriptor, events that a round trip queued and paced draws wait for
+    // the next redraw tick, which drains the queue and draws too.
+    wakeFd = timerfd_create (CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (wakeFd >= 0)
         wakeWatched = runLoop->registerEventHandler (wakeFd, &wake);
     pendingDraw.add (CRect (0., 0., width, height));
+    wholeWindowDue = true;
     xcb_flush (connection);
     return true;
 }
@@ -308,6 +310,7 @@ bool Frame::invalidRect (const CRect& rect)
     if (r.isEmpty ())
         return false;
     pendingDraw.add (r);
+    wakeIfNeeded ();
     return true;
 }
 
@@ -332,6 +335,7 @@ bool Frame::setSize (const CRect& newSize)
     pendingDraw.add (CRect (0., 0., w, h));
     pendingBlit.clear ();
     nextDrawAllowed = {};
+    wholeWindowDue = true;
     if (!windowGone)
     {
         const uint32_t values[] = {static_cast<uint32_t> (w), static_cast<uint32_t> (h)};
@@ -359,6 +363,12 @@ void Frame::drawPendingAreas ()
     {
         pendingDraw.clear ();
         pendingBlit.clear ();
+        return;
+    }
+    // The server has not shown the last copy yet: drawing more now would only pile up.
+    if (copyInFlight ())
+    {
+        wakeIfNeeded ();
         return;
     }
     const auto drawStart = std::chrono::steady_clock::now ();
@@ -392,8 +402,11 @@ void Frame::drawPendingAreas ()
         blit (pendingBlit.take ());
     if (draw)
     {
+        // The whole window after opening or a resize is drawn once (fonts and caches warm up):
+        // it keeps the next draw no time away, so the first input after it shows at once.
         const auto drawEnd = std::chrono::steady_clock::now ();
-        nextDrawAllowed = drawEnd + (drawEnd - drawStart);
+        nextDrawAllowed = wholeWindowDue ? drawEnd : drawEnd + (drawEnd - drawStart);
+        wholeWindowDue = false;
     }
     wakeIfNeeded ();
 }
@@ -437,9 +450,33 @@ void Frame::blit (const std::vector<CRect>& areas)
                                     .sequence);
         }
     }
-    // One round trip for all: the first check waits, the others are answered by then.
-    for (unsigned int request : requests)
+    // The answer to a request with a reply, sent after them, tells when the server has done them
+    // all; their errors are read then (copyInFlight), without waiting here.
+    if (!requests.empty ())
+    {
+        unanswered.insert (unanswered.end (), requests.begin (), requests.end ());
+        fence = xcb_get_input_focus (connection).sequence;
+        fenceOut = true;
+        xcb_flush (connection);
+    }
+}
+
+bool Frame::copyInFlight ()
+{
+    if (!fenceOut)
+        return false;
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!xcb_poll_for_reply (connection, fence, &reply, &error))
+        return true;
+    std::free (reply);
+    std::free (error);
+    fenceOut = false;
+    // Answered by now: no check waits.
+    for (unsigned int request : unanswered)
         succeeded (request);
+    unanswered.clear ();
+    return false;
 }
 
 uint32_t Frame::buttonStateFor (unsigned int xState, unsigned int button, bool press) const
@@ -473,24 +510,41 @@ void Frame::handlePendingEvents ()
             break;
     }
     handling = false;
+    wakeIfNeeded (); // a draw left for later
 }
 
 void Frame::wakeIfNeeded ()
 {
     if (handling || !wakeWatched)
         return;
-    const bool drawDue = !pendingDraw.empty () && std::chrono::steady_clock::now () >= nextDrawAllowed;
-    if (drawDue || XEventsQueued (display, QueuedAlready) > 0)
+    const auto now = std::chrono::steady_clock::now ();
+    auto due = now;
+    if (XEventsQueued (display, QueuedAfterReading) == 0)
     {
-        const uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write (wakeFd, &one, sizeof (one));
+        if (pendingDraw.empty () && pendingBlit.empty ())
+            return;
+        // A paced draw runs as soon as its turn comes, not a redraw tick later; while the server
+        // has not answered the last copy, its answer on the connection wakes us, and this looks
+        // again every millisecond in case the answer was read with other data.
+        due = std::max (now, nextDrawAllowed);
+        if (fenceOut)
+            due = std::max (due, now + std::chrono::milliseconds (1));
     }
+    if (wakeArmed && wakeDue <= due)
+        return;
+    const long long ns = std::max<long long> (1, std::chrono::duration_cast<std::chrono::nanoseconds> (due - now).count ());
+    itimerspec when {}; // relative; 0 would disarm the timer
+    when.it_value.tv_sec = static_cast<time_t> (ns / 1000000000);
+    when.it_value.tv_nsec = static_cast<long> (ns % 1000000000);
+    wakeArmed = timerfd_settime (wakeFd, 0, &when, nullptr) == 0;
+    wakeDue = due;
 }
 
 void Frame::onWake ()
 {
-    uint64_t count = 0;
-    [[maybe_unused]] const auto read = ::read (wakeFd, &count, sizeof (count));
+    uint64_t expirations = 0;
+    [[maybe_unused]] const auto read = ::read (wakeFd, &expirations, sizeof (expirations));
+    wakeArmed = false;
     handlePendingEvents ();
 }
 

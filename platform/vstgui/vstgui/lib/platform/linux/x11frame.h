@@ -2,13 +2,16 @@
 // The X11 platform frame: a child window inside the host's window that shows a CFrame.
 //
 // - Drawing is double-buffered: dirty areas are drawn into a cairo image surface of the window's
-//   size, then copied to the window (PutImage). Expose events only copy. Invalid areas merge, and
-//   one draw serves everything pending; a draw that took t keeps the next one t away, so drawing
-//   takes at most half of the UI thread that the host's own interface shares.
+//   size, then copied to the window (PutImage), one copy in flight at a time: the UI thread does
+//   not wait for the server, and a slow server is not sent frames it cannot show. Expose events
+//   only copy. Invalid areas merge, and one draw serves everything pending; a draw that took t
+//   keeps the next one t away, so drawing takes at most half of the UI thread that the host's own
+//   interface shares. A draw held back so runs as soon as its turn comes (a timer descriptor on
+//   the run loop), not a tick later.
 // - Every X event that reached the connection is handled before control goes back to the run
 //   loop: a round trip (a draw, a resize) can read events into Xlib's queue where the descriptor
-//   no longer shows them, so the queue is drained after each, or the run loop is woken through a
-//   second descriptor when that happened outside the event handler.
+//   no longer shows them, so the queue is drained after each, or the run loop is woken through
+//   the timer descriptor when that happened outside the event handler.
 // - Input: mouse buttons, motion, wheel (buttons 4..7) and keys are mapped to the frame's platform
 //   entries; a second press of the same button within kDoubleClickMs and kDoubleClickPixels is a
 //   double-click.
@@ -105,8 +108,8 @@ public:
 
 private:
     Frame (CFrame* frame, IRunLoop* runLoop);
-    /// Wakes the frame through the run loop when events wait in Xlib's queue or a draw is due
-    /// while no handler of ours runs. [UI thread]
+    /// Wakes the frame through the run loop when events wait in Xlib's queue or a pending draw's
+    /// turn has come while no handler of ours runs. [UI thread]
     class Wake : public IEventHandler
     {
     public:
@@ -120,10 +123,12 @@ private:
     bool open (unsigned long parentWindow, std::string& error);
     bool ensureBackBuffer ();
     void blit (const std::vector<CRect>& areas);
+    /// True while the server has not answered the last copy; once it has, records its errors.
+    bool copyInFlight ();
     /// Waits for the server's answer to a checked request; records its error. True without one.
     bool succeeded (unsigned int sequence);
-    /// Asks the run loop to call us soon when events wait in Xlib's queue or a draw is due,
-    /// unless we are inside handlePendingEvents, which sees to both.
+    /// Asks the run loop to call us at once when events wait in Xlib's queue, or when the
+    /// pending draw's turn comes; inside handlePendingEvents, which sees to both, nothing.
     void wakeIfNeeded ();
     void onWake ();
     uint32_t buttonStateFor (unsigned int xState, unsigned int button, bool press) const;
@@ -140,15 +145,21 @@ private:
     int height {0};
     cairo_surface_t* backBuffer {nullptr};
     std::vector<uint8_t> rows; ///< one area's pixels, packed for PutImage; grows once
+    std::vector<unsigned int> unanswered; ///< the last copy's checked requests
+    unsigned int fence {0};               ///< a request sent after them, with a reply
+    bool fenceOut {false};
     CInvalidRectList pendingDraw;  ///< areas to draw into the back buffer, device pixels
     /// Drawing may take at most half of the UI thread: after a draw that took t, the next one
     /// waits at least t. The host's own interface shares this thread (Ardour's GUI thread).
     std::chrono::steady_clock::time_point nextDrawAllowed {};
+    bool wholeWindowDue {false}; ///< the pending draw is the first of this size
     CInvalidRectList pendingBlit;  ///< areas to copy to the window (exposed, or drawn)
     bool watching {false};
     bool handling {false}; ///< inside handlePendingEvents
-    int wakeFd {-1};       ///< an eventfd the run loop watches
+    int wakeFd {-1};       ///< a timerfd the run loop watches
     bool wakeWatched {false};
+    bool wakeArmed {false};
+    std::chrono::steady_clock::time_point wakeDue {};
     Wake wake {*this};
 
     // Double-click detection
