@@ -48,6 +48,13 @@ double spectrumY (float magnitude, double bottom, double height)
     return bottom - t * height;
 }
 
+/// The fields a section's magnitude response is computed from (a NaN never compares equal).
+bool sameResponse (const tolvane::FilterSection& a, const tolvane::FilterSection& b)
+{
+    return a.enabled == b.enabled && a.type == b.type && a.order == b.order && a.fs == b.fs && a.g == b.g &&
+           a.k == b.k && a.m0 == b.m0 && a.m1 == b.m1 && a.m2 == b.m2;
+}
+
 } // namespace
 
 EQCurveView::EQCurveView (const CRect& size, IControlListener* listener, int32_t tag, CBitmap* background)
@@ -132,6 +139,47 @@ void EQCurveView::setSpectrum (const float* newMagnitudes, double sampleRate)
     }
 }
 
+const std::vector<double>& EQCurveView::curveOffsets (double width, double height)
+{
+    EvaluatedCurve& curve = evaluatedCurve;
+    bool same = curve.valid && curve.width == width && curve.height == height && curve.levelDb == levelDb &&
+                curve.bypass == bypass;
+    for (int b = 0; same && b < tolvane::kNumBands; ++b)
+        same = sameResponse (curve.bands[b].section1, bandFilters[b].section1) &&
+               sameResponse (curve.bands[b].section2, bandFilters[b].section2);
+    if (same)
+        return curve.offsets;
+    curve.offsets.clear ();
+    // The curve is evaluated at 20 points per unit of width, through the same band magnitudes as
+    // the audio path's filters.
+    for (double x = -1.; x <= width + 1.; x += kCurveStep)
+    {
+        double offset = height / 2.; // bypassed: flat, whatever the bands and Level
+        if (!bypass)
+        {
+            double f = kLowestHz * std::exp (x * kLn2200 / width);
+            if (!(f >= kLowestHz))
+                f = kLowestHz;
+            else if (f > kHighestHz)
+                f = kHighestHz;
+            double sumLog = 0.;
+            for (const auto& band : bandFilters)
+                sumLog += std::log10 (band.magnitudeAt (f));
+            const double gainDb = 20. * sumLog;
+            offset = height * ((-gainDb - levelDb) / kCurveRangeDb + 0.5);
+        }
+        curve.offsets.push_back (offset);
+    }
+    for (int b = 0; b < tolvane::kNumBands; ++b)
+        curve.bands[b] = bandFilters[b];
+    curve.levelDb = levelDb;
+    curve.bypass = bypass;
+    curve.width = width;
+    curve.height = height;
+    curve.valid = true;
+    return curve.offsets;
+}
+
 void EQCurveView::draw (CDrawContext* context)
 {
     const CRect& r = getViewSize ();
@@ -195,26 +243,10 @@ void EQCurveView::draw (CDrawContext* context)
     if (CGraphicsPath* path = context->createGraphicsPath ())
     {
         path->beginSubpath (CPoint (left - 1., bottom - height / 2.));
-        // The curve is evaluated afresh at 20 points per unit of width, through the same band
-        // magnitudes as the audio path's filters.
-        for (double x = -1.; x <= width + 1.; x += kCurveStep)
-        {
-            double offset = height / 2.; // bypassed: flat, whatever the bands and Level
-            if (!bypass)
-            {
-                double f = kLowestHz * std::exp (x * kLn2200 / width);
-                if (!(f >= kLowestHz))
-                    f = kLowestHz;
-                else if (f > kHighestHz)
-                    f = kHighestHz;
-                double sumLog = 0.;
-                for (const auto& band : bandFilters)
-                    sumLog += std::log10 (band.magnitudeAt (f));
-                const double gainDb = 20. * sumLog;
-                offset = height * ((-gainDb - levelDb) / kCurveRangeDb + 0.5);
-            }
-            path->addLine (CPoint (left + x, top + offset));
-        }
+        const std::vector<double>& offsets = curveOffsets (width, height);
+        size_t point = 0;
+        for (double x = -1.; x <= width + 1. && point < offsets.size (); x += kCurveStep, ++point)
+            path->addLine (CPoint (left + x, top + offsets[point]));
         path->addLine (CPoint (right + 1., bottom + 1.));
         path->addLine (CPoint (left - 1., bottom + 1.));
         path->closeSubpath ();

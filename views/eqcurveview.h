@@ -9,6 +9,8 @@
 #include "vstgui/lib/cvstguitimer.h" // ccontrol.h holds a SharedPointer<CVSTGUITimer>
 #include "vstgui/lib/controls/ccontrol.h"
 
+#include <vector>
+
 namespace VSTGUI {
 
 class EQCurveView : public CControl
@@ -66,6 +68,25 @@ public:
 
 private:
     void replaceColor (CColor& stored, const CColor& color);
+    /// Evaluates the curve's offsets for a view of this size unless they were evaluated from the
+    /// same bands, level offset and bypass flag already.
+    const std::vector<double>& curveOffsets (double width, double height);
+
+    /// The curve as the last draw evaluated it: the offset from the top (view units) of each of
+    /// its points, 20 per unit of width, and everything the offsets were computed from. The curve
+    /// is the costly part of a redraw (some 90,000 band magnitudes at 880 units) and changes only
+    /// with the bands, while the spectrum under it moves at every block. Not copied.
+    struct EvaluatedCurve
+    {
+        bool valid {false};
+        tolvane::BandFilter bands[tolvane::kNumBands];
+        double levelDb {0.};
+        bool bypass {false};
+        double width {0.};
+        double height {0.};
+        std::vector<double> offsets;
+    };
+    EvaluatedCurve evaluatedCurve;
 };
 
 } // namespace VSTGUI

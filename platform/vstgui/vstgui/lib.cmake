@@ -20,6 +20,7 @@ target_sources(vstgui PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/common/manualtimerfactory.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/cairobitmap.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/cairodrawcontext.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/linethinner.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/offscreen.cpp
 )
 

@@ -3,6 +3,7 @@
 #include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/cgraphicspath.h"
 #include "vstgui/lib/platform/cairo/cairobitmap.h"
+#include "vstgui/lib/platform/cairo/linethinner.h"
 #include <cmath>
 
 namespace VSTGUI {
@@ -379,15 +380,20 @@ CGraphicsPath* CairoDrawContext::createGraphicsPath ()
 void CairoDrawContext::addPathElements (const CGraphicsPath& path)
 {
     using E = CGraphicsPath::Element;
+    LineThinner lines (cr);
     for (const auto& e : path.getElements ())
     {
+        const bool line = e.type == E::kLine || e.type == E::kBeginSubpath;
+        if (!line)
+            lines.flush ();
         switch (e.type)
         {
             case E::kBeginSubpath:
+                lines.flush ();
                 cairo_new_sub_path (cr);
-                cairo_move_to (cr, e.points[0].x, e.points[0].y);
+                lines.moveTo (e.points[0].x, e.points[0].y);
                 break;
-            case E::kLine: cairo_line_to (cr, e.points[0].x, e.points[0].y); break;
+            case E::kLine: lines.lineTo (e.points[0].x, e.points[0].y); break;
             case E::kBezierCurve:
             {
                 const auto& x = path.getExtra (e);
@@ -411,7 +417,10 @@ void CairoDrawContext::addPathElements (const CGraphicsPath& path)
             case E::kRoundRect: addRoundRectSubpath (cr, path.getExtra (e).rect, path.getExtra (e).radius); break;
             case E::kCloseSubpath: cairo_close_path (cr); break;
         }
+        if (!line)
+            lines.followCurrentPoint ();
     }
+    lines.flush ();
 }
 
 void CairoDrawContext::drawGraphicsPath (CGraphicsPath* path, PathDrawMode mode, CGraphicsTransform* transformation)
