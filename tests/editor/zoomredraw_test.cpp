@@ -1,15 +1,18 @@
-// A zoom change redraws the whole window at the new size, at once: no area stays black (the
-// window has no background of its own) and nothing waits for an expose. Reads the screen: CTest
-// runs it alone.
+// A zoom change redraws the whole window at the new size, at once, also right after a long draw:
+// no area stays black (the window has no background of its own) and nothing waits for an expose
+// or for the pause after the last draw. Reads the screen: CTest runs it alone.
 
 #include "editorfixture.h"
 
 #include "common/paramids.h"
+#include "vstgui/lib/platform/linux/x11frame.h"
 #include "vstgui/lib/platform/cairo/offscreen.h"
 
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace editortest {
 namespace {
@@ -70,6 +73,14 @@ TEST_P (ZoomRedraw, TheWholeWindowIsDrawnAtTheNewSize)
         return true;
     });
     pump (50);
+    // A live spectrum in a host whose timers run at full rate piles up redraws of the curve view
+    // (one per idle call) while a draw is being paced; the redraw tick then draws what is pending.
+    auto* curve = findControl<VSTGUI::EQCurveView> (editor, -1);
+    ASSERT_NE (curve, nullptr);
+    for (int i = 0; i < 100; ++i)
+        curve->invalid ();
+    std::this_thread::sleep_for (std::chrono::milliseconds (50)); // the last draw's pause is over
+    editor->getPlatformFrame ()->drawPendingAreas ();
     controller->setParamNormalized (tolvane::Zoom, c.normalized);
     // As long as the host's run loop takes to go idle, plus one redraw tick: no expose is sent.
     for (int pass = 0; pass < 50 && loop.pump (0) > 0; ++pass)
