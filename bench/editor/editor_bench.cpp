@@ -5,9 +5,10 @@
 // brings the editor a display block. Prints, per zoom:
 // - the UI thread's CPU time per second (without the processor's own time) and that as a share
 //   of one core;
-// - the editor's frames: the calls of the plug-in's busiest handler (the one the frame draws in:
-//   its redraw tick or its wake-up descriptor), per second, mean and longest; and the longest of
-//   any call into the plug-in (how long the host's UI thread was held at once).
+// - the editor's frames: the calls into the plug-in that drew (those over kDrawingCallNs; the
+//   others, which pass a display block on or handle an event, take some tens of microseconds),
+//   per second, mean and longest; and every call into the plug-in per second and the longest
+//   (how long the host's UI thread was held at once).
 //
 //   editor_bench [--seconds S] [--zoom PERCENT]...   (default: 5 s at 100 % and 150 %)
 
@@ -21,13 +22,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// A call into the plug-in that takes longer drew a frame.
+constexpr long long kDrawingCallNs = 500000;
 
 /// CPU time of the calling thread, ns.
 long long threadCpuNs ()
@@ -48,7 +51,7 @@ struct Figures
 {
     double seconds = 0.;
     long long uiCpuNs = 0;
-    Calls frames;  ///< the busiest handler
+    Calls frames;  ///< the calls that drew
     Calls all;     ///< every call into the plug-in
 };
 
@@ -93,15 +96,15 @@ bool run (const std::string& bundle, int zoomPercent, double seconds, Figures& f
             window->pump (1);
     }
 
-    std::map<const void*, Calls> handlers;
     auto add = [] (Calls& calls, long long ns) {
         ++calls.count;
         calls.totalNs += ns;
         calls.longestNs = std::max (calls.longestNs, ns);
     };
-    instance->runLoop ().setCallObserver ([&] (const void* handler, long long, std::chrono::nanoseconds took) {
+    instance->runLoop ().setCallObserver ([&] (const void*, long long, std::chrono::nanoseconds took) {
         add (figures.all, took.count ());
-        add (handlers[handler], took.count ());
+        if (took.count () > kDrawingCallNs)
+            add (figures.frames, took.count ());
     });
     long long processNs = 0;
     const auto start = Clock::now ();
@@ -119,9 +122,6 @@ bool run (const std::string& bundle, int zoomPercent, double seconds, Figures& f
     figures.uiCpuNs = threadCpuNs () - cpuStart - processNs;
     figures.seconds = std::chrono::duration<double> (Clock::now () - start).count ();
     instance->runLoop ().setCallObserver (nullptr);
-    for (const auto& entry : handlers)
-        if (entry.second.totalNs > figures.frames.totalNs)
-            figures.frames = entry.second;
     window.reset ();
     instance->stop (error);
     return true;
