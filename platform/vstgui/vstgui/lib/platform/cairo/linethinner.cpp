@@ -11,10 +11,8 @@ LineThinner::LineThinner (cairo_t* context) : cr (context)
 {
     cairo_matrix_t m;
     cairo_get_matrix (cr, &m);
-    reducing = m.xy == 0. && m.yx == 0. && m.xx > 0. && std::fabs (m.yy) > 0.;
-    deviceScaleX = m.xx;
-    deviceOffsetX = m.x0;
-    tolerance = reducing ? kThinningPixels / std::fabs (m.yy) : 0.;
+    thinning = m.xy == 0. && m.yx == 0. && m.xx > 0. && std::fabs (m.yy) > 0.;
+    tolerance = thinning ? kThinningPixels / std::fabs (m.yy) : 0.;
 }
 
 void LineThinner::moveTo (double x, double y)
@@ -27,88 +25,46 @@ void LineThinner::moveTo (double x, double y)
 
 void LineThinner::lineTo (double x, double y)
 {
-    if (!reducing || !hasAnchor)
+    if (!hasAnchor)
     {
-        if (!hasAnchor)
-            moveTo (x, y); // cairo starts a path at a line without a current point
-        else
-            cairo_line_to (cr, x, y);
+        moveTo (x, y); // cairo starts a path at a line without a current point
         return;
     }
-    const Point p {x, y};
-    const double at = std::floor (x * deviceScaleX + deviceOffsetX);
-    if (!inColumn || at != column)
+    if (!thinning)
     {
-        endColumn ();
-        inColumn = true;
-        column = at;
-        first = highest = lowest = last = p;
-        highestAt = lowestAt = 0;
-        count = 1;
+        send ({x, y});
         return;
     }
-    if (y < highest.y)
-    {
-        highest = p;
-        highestAt = count;
-    }
-    if (y > lowest.y)
-    {
-        lowest = p;
-        lowestAt = count;
-    }
-    last = p;
-    ++count;
-}
-
-void LineThinner::endColumn ()
-{
-    if (!inColumn)
-        return;
-    inColumn = false;
-    sleeve (first);
-    if (count == 1)
-        return;
-    const bool highestFirst = highestAt <= lowestAt;
-    const int firstAt = highestFirst ? highestAt : lowestAt;
-    const int secondAt = highestFirst ? lowestAt : highestAt;
-    if (firstAt != 0)
-        sleeve (highestFirst ? highest : lowest);
-    if (secondAt != 0 && secondAt != firstAt && secondAt != count - 1)
-        sleeve (highestFirst ? lowest : highest);
-    sleeve (last);
-}
-
-void LineThinner::sleeve (const Point& p)
-{
     if (pending)
     {
-        if (p.x > candidate.x)
+        if (x > candidate.x)
         {
-            const double dx = p.x - anchor.x;
-            const double slope = (p.y - anchor.y) / dx;
+            const double dx = x - anchor.x;
+            const double slope = (y - anchor.y) / dx;
             if (slope >= low && slope <= high)
             {
-                low = std::max (low, (p.y - tolerance - anchor.y) / dx);
-                high = std::min (high, (p.y + tolerance - anchor.y) / dx);
-                candidate = p;
+                // The candidate is dropped: the line to this point passes within the tolerance
+                // of it and of all dropped before; the next line must too.
+                low = std::max (low, (y - tolerance - anchor.y) / dx);
+                high = std::min (high, (y + tolerance - anchor.y) / dx);
+                candidate = {x, y};
                 return;
             }
         }
-        // The run ends at the pending point, which starts the next one.
+        // The run ends at the candidate, which starts the next one.
         send (candidate);
         pending = false;
     }
-    if (p.x > anchor.x)
+    if (x > anchor.x)
     {
-        const double dx = p.x - anchor.x;
-        low = (p.y - tolerance - anchor.y) / dx;
-        high = (p.y + tolerance - anchor.y) / dx;
-        candidate = p;
+        const double dx = x - anchor.x;
+        low = (y - tolerance - anchor.y) / dx;
+        high = (y + tolerance - anchor.y) / dx;
+        candidate = {x, y};
         pending = true;
         return;
     }
-    send (p);
+    send ({x, y});
 }
 
 void LineThinner::send (const Point& p)
@@ -119,7 +75,6 @@ void LineThinner::send (const Point& p)
 
 void LineThinner::flush ()
 {
-    endColumn ();
     if (pending)
         send (candidate);
     pending = false;

@@ -1,13 +1,11 @@
 #pragma once
 // The lines of a path on their way to cairo, with the points that add nothing to the picture
-// left out. A curve sampled far finer than the pixels (the EQ curve's 20 points per unit, a
-// spectrum's 2049 bins on a log axis) costs cairo's anti-aliased rasteriser for every edge; this
-// keeps what shows:
-// 1. Runs of points inside one device pixel column become the run's first point, its highest
-//    and lowest (in their order) and its last: the column's vertical extent is kept.
-// 2. Of what is left, points are dropped while one straight line from the last point sent
-//    passes within kThinningPixels (vertically) of them and of every point dropped before.
-// Paths under a rotating or shearing transform go to cairo as they are.
+// left out. A curve sampled far finer than the pixels (the EQ curve's 20 points per unit) costs
+// cairo's anti-aliased rasteriser for every edge: of a run of lines that advance to the right,
+// points are dropped while one straight line from the last point sent passes within
+// kThinningPixels (device pixels, vertically) of them and of every point dropped before (the
+// slopes that do form an interval that shrinks with each point). Lines that go straight up or
+// back to the left, and paths under a rotating or shearing transform, go to cairo as they are.
 
 typedef struct _cairo cairo_t;
 
@@ -36,23 +34,14 @@ private:
     {
         double x, y;
     };
-    void endColumn ();
-    void sleeve (const Point& p);
     void send (const Point& p);
 
     cairo_t* cr;
-    bool reducing {false};
-    double deviceScaleX {1.}, deviceOffsetX {0.};
+    bool thinning {false};
     double tolerance {0.}; ///< kThinningPixels in the path's vertical units
 
-    // Step 1: the run of points in one pixel column.
-    bool inColumn {false};
-    double column {0.};
-    Point first {}, highest {}, lowest {}, last {};
-    int highestAt {0}, lowestAt {0}, count {0};
-
-    // Step 2: the line from the anchor (the last point sent) to the pending point, and the
-    // slopes that stay within the tolerance of every point dropped since the anchor.
+    /// The line from the anchor (the last point sent) to the candidate (held back), and the
+    /// slopes from the anchor that stay within the tolerance of every point dropped since.
     bool hasAnchor {false};
     Point anchor {};
     bool pending {false};
