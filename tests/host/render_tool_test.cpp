@@ -291,6 +291,8 @@ INSTANTIATE_TEST_SUITE_P (
                      "output: +old.wav \\(WAV \\(Microsoft\\), Signed 16 bit PCM; 32-bit processing\\), replaced the "
                      "file that was there\n",
                      ""},
+        CommandCase {"a device as output", {"in.wav", "/dev/null"}, exitOk,
+                     "output: +/dev/null \\(WAV \\(Microsoft\\), Signed 16 bit PCM; 32-bit processing\\)\n", ""},
         CommandCase {"clipping output", {"--set", "Level=12", "in.wav", "out.wav"}, exitOk, "level out: +peak 5",
                      "^velmora-render: warning: the output clips: [0-9]+ samples beyond full scale \\(peak 5\\.[0-9]+ "
                      "dBFS\\) were limited to it; lower Level or a band gain\n$"},

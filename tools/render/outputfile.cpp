@@ -57,6 +57,7 @@ bool OutputFile::create (const std::string& path, std::string& error)
     existed = ::stat (target.c_str (), &existing) == 0;
     if (existed && !S_ISREG (existing.st_mode))
     {
+        existed = false; // nothing is replaced
         // A device or a pipe: nothing that a partial write could lose.
         fd = ::open (target.c_str (), O_WRONLY | O_CLOEXEC);
         if (fd < 0)

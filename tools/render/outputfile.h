@@ -24,7 +24,7 @@ public:
 
     /// The descriptor to write to; stays open until commit or discard.
     int descriptor () const { return fd; }
-    /// Whether a file already stood at the target when create was called.
+    /// Whether a regular file already stood at the target when create was called.
     bool replacesExisting () const { return existed; }
     /// Syncs the data and renames the temporary file over the target. False with error; the
     /// temporary file is then removed and the target left as it was.
