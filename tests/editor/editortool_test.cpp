@@ -76,7 +76,9 @@ TEST (EditorTool, ExitCodesSayWhetherTheCommandLineOrTheRunFailed)
         {"--screenshot", 2, "--screenshot needs a value", true},
         {"--set Band3_dB", 2, "--set takes TITLE=TEXT", true},
         {"--bundle /nonexistent/Nothing.vst3", 1, "velmora-editor: ", false},
-        {"--set Nonsense=1", 1, "Nonsense", false},
+        // Values are read as velmora-render reads them: a misread value is a bad command line.
+        {"--set Nonsense=1", 2, "Nonsense", false},
+        {"--set Band1_dB=6,5", 2, "Band1_dB takes a number from -12.00 to 12.00 dB", false},
     };
     for (const auto& c : cases)
     {

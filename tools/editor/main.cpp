@@ -13,6 +13,9 @@
 #include "editorsession.h"
 #include "editorwindow.h"
 
+#include "cli/exitcodes.h"
+#include "cli/parametervalue.h"
+
 #include "host/plugininstance.h"
 
 #include <chrono>
@@ -39,9 +42,6 @@ struct Options
     std::vector<std::pair<std::string, std::string>> settings;
 };
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "usage: velmora-editor [--bundle PATH] [--set TITLE=TEXT]... [--ardour]\n"
@@ -63,13 +63,13 @@ constexpr const char* kUsage =
 int usage (const char* why)
 {
     std::fprintf (stderr, "velmora-editor: %s\n%s", why, kUsage);
-    return kExitUsage;
+    return vmeqtools::exitUsage;
 }
 
 int failure (const std::string& why)
 {
     std::fprintf (stderr, "velmora-editor: %s\n", why.c_str ());
-    return kExitFailure;
+    return vmeqtools::exitFailure;
 }
 
 bool parse (int argc, char** argv, Options& options, std::string& error)
@@ -136,7 +136,7 @@ int main (int argc, char** argv)
     if (options.help)
     {
         std::fputs (kUsage, stdout);
-        return kExitOk;
+        return vmeqtools::exitOk;
     }
 
     auto module = vmeqhost::Module::load (options.bundle, error);
@@ -152,9 +152,16 @@ int main (int argc, char** argv)
         return failure (error);
     for (const auto& setting : options.settings)
     {
-        Steinberg::Vst::ParamValue normalized = 0.;
-        if (!instance->setParameterFromText (setting.first, setting.second, normalized, error))
-            return failure (error);
+        // Read as the render tool reads it: wholly a value, or refused as a bad command line.
+        vmeqtools::ParameterShape shape;
+        vmeqtools::ParameterReading reading;
+        if (!vmeqtools::setParameterFromUserText (*instance, setting.first, setting.second, shape, reading, error))
+        {
+            std::fprintf (stderr, "velmora-editor: %s\n", error.c_str ());
+            return vmeqtools::exitUsage;
+        }
+        if (!reading.limited.empty ())
+            std::fprintf (stderr, "velmora-editor: warning: %s\n", reading.limited.c_str ());
     }
 
     auto window = vmeqeditor::EditorWindow::open (*instance, error);
@@ -163,7 +170,7 @@ int main (int argc, char** argv)
 
     std::signal (SIGINT, onSignal);
     std::signal (SIGTERM, onSignal);
-    int result = kExitOk;
+    int result = vmeqtools::exitOk;
     {
         vmeqeditor::EditorSession session (*instance);
         const bool live = options.screenshot.empty ();

@@ -4,7 +4,7 @@
 #include "render/outputfile.h"
 #include "render/outputformat.h"
 #include "render/parameterlist.h"
-#include "render/parametervalue.h"
+#include "cli/parametervalue.h"
 #include "render/renderer.h"
 #include "render/renderoptions.h"
 #include "render/testsignal.h"
@@ -19,6 +19,7 @@
 #endif
 
 using namespace vmeqrender;
+using namespace vmeqtools;
 
 namespace {
 

@@ -1,17 +1,17 @@
 #pragma once
 // The command line of velmora-render.
 
+#include "cli/exitcodes.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vmeqrender {
 
-/// Exit codes, the same in velmora-editor: done, failed (a file, the plug-in, an interruption),
-/// or the command line was wrong (the usage is printed for these only).
-constexpr int exitOk = 0;
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
+using vmeqtools::exitFailure;
+using vmeqtools::exitOk;
+using vmeqtools::exitUsage;
 
 struct RenderOptions
 {

@@ -1,4 +1,4 @@
-#include "render/parametervalue.h"
+#include "cli/parametervalue.h"
 
 #include "host/hoststrings.h"
 
@@ -11,7 +11,7 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-namespace vmeqrender {
+namespace vmeqtools {
 
 namespace {
 
@@ -247,4 +247,4 @@ bool setParameterFromUserText (vmeqhost::PluginInstance& instance, const std::st
     return true;
 }
 
-} // namespace vmeqrender
+} // namespace vmeqtools

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace vmeqrender {
+namespace vmeqtools {
 
 /// How one parameter reads text: its title and unit, and either its entries or its plain range.
 struct ParameterShape
@@ -49,4 +49,4 @@ bool findParameterShape (vmeqhost::PluginInstance& instance, const std::string& 
 bool setParameterFromUserText (vmeqhost::PluginInstance& instance, const std::string& title, const std::string& text,
                                ParameterShape& shape, ParameterReading& reading, std::string& error);
 
-} // namespace vmeqrender
+} // namespace vmeqtools
