@@ -2,6 +2,10 @@
 // codes and messages, files that must survive, integer output against a float render, and a
 // render interrupted half-way.
 
+// GCC 12 sees std::regex's own std::function moves as maybe-uninitialized when built with the
+// sanitizers, a false positive inside the standard library.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "render/renderoptions.h"
 #include "testcasename.h"
 
