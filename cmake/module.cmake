@@ -1,6 +1,9 @@
 # The plug-in module "Velmora EQ.so", packaged as the Linux VST3 bundle
 #   <build>/VST3/Velmora EQ.vst3/Contents/<arch>-linux/Velmora EQ.so
 #   <build>/VST3/Velmora EQ.vst3/Contents/Resources/   (the UI description and its images)
+# Its own glue lives in module/: the factory, the one place that registers both classes, above
+# the processor and the controller, which meet only through messages. The module entry and exit
+# come from platform/vst3.
 # It exports exactly GetPluginFactory, ModuleEntry and ModuleExit; a version script makes every
 # other symbol local, so no C++ runtime or SDK symbol leaks into the host's namespace.
 # `cmake --install` copies the bundle into VMEQ_VST3_INSTALL_DIR (default ~/.vst3).
@@ -13,12 +16,12 @@ set(VMEQ_BUNDLE_DIR "${CMAKE_BINARY_DIR}/VST3/${VMEQ_BUNDLE_NAME}.vst3")
 set(VMEQ_BUNDLE_ARCH "${CMAKE_SYSTEM_PROCESSOR}-linux")
 set(VMEQ_VST3_INSTALL_DIR "$ENV{HOME}/.vst3" CACHE PATH "Where cmake --install puts the bundle")
 
-if(TARGET processor AND TARGET controller AND EXISTS "${PROJECT_SOURCE_DIR}/processor/factory.cpp")
+if(TARGET processor AND TARGET controller AND EXISTS "${PROJECT_SOURCE_DIR}/module/factory.cpp")
   set(_exports "${CMAKE_BINARY_DIR}/vmeq_module_exports.map")
   file(WRITE "${_exports}"
     "{\n  global:\n    GetPluginFactory;\n    ModuleEntry;\n    ModuleExit;\n  local:\n    *;\n};\n")
 
-  add_library(vmeq_module MODULE "${PROJECT_SOURCE_DIR}/processor/factory.cpp")
+  add_library(vmeq_module MODULE "${PROJECT_SOURCE_DIR}/module/factory.cpp")
   set_target_properties(vmeq_module PROPERTIES
     OUTPUT_NAME "${VMEQ_BUNDLE_NAME}"
     PREFIX ""

@@ -226,14 +226,32 @@ void VMEQ_Controller::setParametersFrom (const double zoomLevelOutput[3],
             setParamNormalized (bandParamId (b, field), normalizedFromState (bands[b][field], start.bands[b][field]));
 }
 
+std::vector<ParamValue> VMEQ_Controller::currentValues ()
+{
+    std::vector<ParamValue> values (kNumParameters);
+    for (uint32 id = 0; id < kNumParameters; ++id)
+        values[id] = getParamNormalized (id);
+    return values;
+}
+
+void VMEQ_Controller::announceChangedValues (const std::vector<ParamValue>& before)
+{
+    // Hosts that keep their own copy of the values (Ardour 7 takes the registered defaults at
+    // insertion) would otherwise show, automate and save other values than the processor uses.
+    if (componentHandler && currentValues () != before)
+        componentHandler->restartComponent (kParamValuesChanged);
+}
+
 tresult PLUGIN_API VMEQ_Controller::setComponentState (IBStream* state)
 {
     ProcessorState stored;
     if (!readProcessorState (state, stored))
         return kResultFalse;
+    const auto before = currentValues ();
     setParamNormalized (Bypass, bypassFromState (stored.bypass) ? 1.0 : 0.0);
     const double zoomLevelOutput[3] = {stored.zoom, stored.level, stored.output};
     setParametersFrom (zoomLevelOutput, stored.bands);
+    announceChangedValues (before);
     return kResultOk;
 }
 
@@ -242,8 +260,10 @@ tresult PLUGIN_API VMEQ_Controller::setState (IBStream* state)
     ControllerState stored;
     if (!readControllerState (state, stored))
         return kResultFalse;
+    const auto before = currentValues ();
     const double zoomLevelOutput[3] = {stored.zoom, stored.level, stored.output};
     setParametersFrom (zoomLevelOutput, stored.bands);
+    announceChangedValues (before);
     return kResultOk;
 }
 
@@ -327,6 +347,22 @@ tresult PLUGIN_API VMEQ_Controller::setParamNormalized (ParamID tag, ParamValue 
     if (std::isnan (value))
         return kInvalidArgument;
     return EditControllerEx1::setParamNormalized (tag, value);
+}
+
+ParamValue PLUGIN_API VMEQ_Controller::plainParamToNormalized (ParamID tag, ParamValue plainValue)
+{
+    // The parameters convert without a limit (a frequency below 20 Hz even gives NaN), and the
+    // base hands an unknown id's plain value back as it is; a host must never get either.
+    Parameter* parameter = getParameterObject (tag);
+    if (!parameter)
+        return 0.0;
+    if (std::isnan (plainValue))
+        return parameter->getNormalized ();
+    const ParamValue lowest = parameter->toPlain (0.0);
+    const ParamValue highest = parameter->toPlain (1.0);
+    const ParamValue plain = std::clamp (plainValue, std::min (lowest, highest), std::max (lowest, highest));
+    const ParamValue normalized = parameter->toNormalized (plain);
+    return std::isnan (normalized) ? 0.0 : std::clamp (normalized, 0.0, 1.0);
 }
 
 IPlugView* PLUGIN_API VMEQ_Controller::createView (FIDString name)

@@ -58,8 +58,11 @@ public:
     tresult PLUGIN_API notify (Steinberg::Vst::IMessage* message) override;
 
     /// [main thread] Takes the processor's 268-byte state; nothing changes unless it is whole.
+    /// When a value changed, the component handler hears restartComponent (kParamValuesChanged):
+    /// hosts such as Ardour 7 re-read the values only then.
     tresult PLUGIN_API setComponentState (Steinberg::IBStream* state) override;
-    /// [main thread] Takes the controller's own 264-byte state; Bypass is not part of it.
+    /// [main thread] Takes the controller's own 264-byte state; Bypass is not part of it. Tells
+    /// the component handler as setComponentState does.
     tresult PLUGIN_API setState (Steinberg::IBStream* state) override;
     /// [main thread] Writes the controller's own 264-byte state.
     tresult PLUGIN_API getState (Steinberg::IBStream* state) override;
@@ -76,6 +79,9 @@ public:
                                               ParamValue& valueNormalized) override;
     /// [main thread] Limited to 0..1 by the parameter; NaN gives kInvalidArgument.
     tresult PLUGIN_API setParamNormalized (ParamID tag, ParamValue value) override;
+    /// [any thread] Always finite and within 0..1: a plain value outside the parameter's range
+    /// converts as the nearest end, NaN as the parameter's current value, an unknown id gives 0.
+    ParamValue PLUGIN_API plainParamToNormalized (ParamID tag, ParamValue plainValue) override;
     /// [main thread] kResultFalse for an index outside the (empty) unit list.
     tresult PLUGIN_API getUnitInfo (int32 unitIndex, Steinberg::Vst::UnitInfo& info) override;
 
@@ -129,6 +135,10 @@ protected:
 private:
     void registerParameters ();
     void setParametersFrom (const double zoomLevelOutput[3], const BandParams (&bands)[kNumBands]);
+    /// Every parameter's normalized value, by ParamID.
+    std::vector<ParamValue> currentValues ();
+    /// Tells the component handler, if one is set, when a value differs from `before`.
+    void announceChangedValues (const std::vector<ParamValue>& before);
     void withdrawZoomDependency ();
 };
 

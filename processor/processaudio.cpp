@@ -68,6 +68,21 @@ inline void firSum4 (const V* newest, const V* kernel, V* out)
     out[3] = rd;
 }
 
+/// A section's states and last step values back at their construction values; its settings and
+/// coefficients stay.
+void clearStates (FilterSection& section)
+{
+    const FilterSection fresh;
+    section.hp = fresh.hp;
+    section.bp = fresh.bp;
+    section.lp = fresh.lp;
+    section.diff = fresh.diff;
+    section.ghp = fresh.ghp;
+    section.gbp = fresh.gbp;
+    section.s1 = fresh.s1;
+    section.s2 = fresh.s2;
+}
+
 } // namespace
 
 VMEQ_Processor::BlockValues VMEQ_Processor::takeBlockValues () const
@@ -145,8 +160,30 @@ void VMEQ_Processor::processAudio (const BlockValues& values, Sample** inputs, S
             samplesSinceFrame %= kAnalyzerHop;
         }
     }
+    clearNonFiniteStates ();
     if (frameCame || magnitudesStale)
         updateMagnitudes ();
+}
+
+void VMEQ_Processor::clearNonFiniteStates ()
+{
+    // A NaN or an infinity in the input (or a finite input too large for the bands) leaves a
+    // non-finite value in the band states, and their feedback would keep it there for the rest of
+    // the instance's life. Once per block, each band section and each decimator history that holds
+    // such a value goes back to its construction state (zeros), so the output is finite again from
+    // the next block on. Finite states are never touched: finite input plays bit for bit as ever.
+    // The dry delays hold input samples only and empty themselves within the latency; the
+    // analyser's ring does the same within its 4096 samples.
+    for (int c = 0; c < 2; ++c)
+    {
+        for (int b = 0; b < kNumBands; ++b)
+            for (FilterSection* section : {&bandFilters[b][c].section1, &bandFilters[b][c].section2})
+                if (!std::isfinite (section->s1) || !std::isfinite (section->s2))
+                    clearStates (*section);
+        double* history = firHistories[c];
+        if (!std::all_of (history, history + kFirHistory, [] (double v) { return std::isfinite (v); }))
+            std::fill_n (history, kFirHistory, 0.0);
+    }
 }
 
 template <typename Sample>

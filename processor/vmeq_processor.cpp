@@ -168,13 +168,14 @@ uint32 PLUGIN_API VMEQ_Processor::getLatencySamples ()
 
 tresult PLUGIN_API VMEQ_Processor::setupProcessing (ProcessSetup& setup)
 {
+    // A refused set-up changes nothing: the processor goes on with the set-up it had (rate,
+    // oversampling, latency, work vectors and the stored processSetup alike).
     // A rate that is not a positive number would design every band with a division by zero
-    // or NaN and poison the filter states for good; such a set-up changes nothing.
+    // or NaN and poison the filter states for good.
     if (!(setup.sampleRate > 0.0) || !std::isfinite (setup.sampleRate))
         return kInvalidArgument;
-
-    oversampling = setup.sampleRate <= kHighestOversampledRate ? 1 : 0;
-    internalRate = oversampling ? 2.0 * setup.sampleRate : setup.sampleRate;
+    if (canProcessSampleSize (setup.symbolicSampleSize) != kResultOk)
+        return kResultFalse;
 
     // One more than the largest block. The signal path works in pieces that fit mixBuffer, so a
     // host block longer than announced cannot overflow it, a block size below 1 still leaves
@@ -183,18 +184,22 @@ tresult PLUGIN_API VMEQ_Processor::setupProcessing (ProcessSetup& setup)
     const size_t mixSize = std::min (announced, kLargestMixBlock) + 1;
     try
     {
-        mixBuffer.resize (mixSize, 0.0f);
-        if (magnitudes.size () != static_cast<size_t> (kNumSpectrumBins))
-        {
-            magnitudes.resize (kNumSpectrumBins, 0.0f);
-            magnitudesStale = true;
-        }
+        // Every allocation first, so that running out of memory leaves the old set-up whole.
+        mixBuffer.reserve (mixSize);
+        magnitudes.reserve (kNumSpectrumBins);
     }
     catch (const std::bad_alloc&)
     {
-        setUp = false;
         return kOutOfMemory;
     }
+    mixBuffer.resize (mixSize, 0.0f);
+    if (magnitudes.size () != static_cast<size_t> (kNumSpectrumBins))
+    {
+        magnitudes.resize (kNumSpectrumBins, 0.0f);
+        magnitudesStale = true;
+    }
+    oversampling = setup.sampleRate <= kHighestOversampledRate ? 1 : 0;
+    internalRate = oversampling ? 2.0 * setup.sampleRate : setup.sampleRate;
     setUp = true;
     return AudioEffect::setupProcessing (setup);
 }

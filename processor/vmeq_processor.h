@@ -125,6 +125,7 @@ private:
     bool workVectorsReady () const;
     void sendDisplayBlock (const BlockValues& values);
     void updateMagnitudes ();
+    void clearNonFiniteStates ();
 
     template <typename Sample>
     void processPiece (Sample** inputs, Sample** outputs, int numChannels, int offset, int count,

@@ -4,6 +4,7 @@
 #include "vstgui/lib/cdrawcontext.h"
 #include "vstgui/lib/cgraphicspath.h"
 #include <cmath>
+#include <limits>
 
 namespace VSTGUI {
 
@@ -127,12 +128,18 @@ void EQCurveView::setLevel (double normalizedLevel)
 void EQCurveView::setSpectrum (const float* newMagnitudes, double sampleRate)
 {
     // One-pole smoothing of the power per bin; the newest block weighs 1 - a whatever its length.
+    // A bin that is NaN or infinite, or whose power does not fit a float (a magnitude above about
+    // 1.8e19), stays out of the smoothing, which would otherwise hold NaN or Inf for good: that bin
+    // keeps its smoothed value for this block and takes the next block's value as ever.
+    constexpr double kLargestPower = std::numeric_limits<float>::max ();
     const double a = std::exp (-10000. / sampleRate);
     for (int i = 0; i < kNumBins; ++i)
     {
         const double m = newMagnitudes[i];
         const double m2 = m * m;
-        powers[i] = static_cast<float> ((powers[i] - m2) * a + m2);
+        const double smoothed = (powers[i] - m2) * a + m2;
+        if (m2 <= kLargestPower && smoothed <= kLargestPower)
+            powers[i] = static_cast<float> (smoothed);
         magnitudes[i] = std::sqrt (powers[i]);
         // Half a bin above i * fs / 4096.
         frequencies[i] = static_cast<float> ((i + 0.5) * sampleRate / tolvane::kFftSize);

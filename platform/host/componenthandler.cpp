@@ -62,6 +62,8 @@ void ComponentHandler::record (const EditCall& call)
         std::lock_guard<std::mutex> guard (callsLock);
         recorded.push_back (call);
     }
+    if (hostReaction)
+        hostReaction (call);
     if (listener)
         listener (call);
 }

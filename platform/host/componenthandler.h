@@ -89,6 +89,9 @@ public:
     /// [any thread] Called with every recorded call, on the caller's thread, e.g. to forward
     /// performEdit to the processor's next block.
     void setListener (std::function<void (const EditCall&)> listener) { this->listener = std::move (listener); }
+    /// [main thread] The host's own answer to every call, on the caller's thread, before the
+    /// listener hears it (the plug-in instance keeps the values it shows this way).
+    void setHostReaction (std::function<void (const EditCall&)> reaction) { hostReaction = std::move (reaction); }
 
     /// A copy of the calls recorded so far. [any thread]
     std::vector<EditCall> calls () const;
@@ -110,6 +113,7 @@ private:
 
     bool actsAsFrame = false;
     std::function<void (const EditCall&)> listener;
+    std::function<void (const EditCall&)> hostReaction;
     mutable std::mutex callsLock;
     std::vector<EditCall> recorded;
 };

@@ -44,6 +44,7 @@ PluginInstance::PluginInstance (std::shared_ptr<Module> module, const HostOption
         hostContext.reset (HostContext::makeArdour7 ());
         loop->setAnswersQueries (false);
         componentHandler.setActsAsFrame (true);
+        componentHandler.setHostReaction ([this] (const EditCall& call) { followControllerCall (call); });
     }
     else
     {
@@ -126,6 +127,8 @@ bool PluginInstance::build (std::string& error)
         controllerPtr = nullptr;
         return false;
     }
+    if (hostOptions.flavour == HostOptions::Flavour::ardour7)
+        takeRegisteredDefaults ();
     if (!succeeded (controllerPtr->setComponentHandler (&componentHandler), "setComponentHandler", error))
         return false;
 
@@ -356,6 +359,7 @@ bool PluginInstance::setParameterFromText (const std::string& title, const std::
     }
     controllerPtr->setParamNormalized (id, value);
     queueChange (id, value);
+    setShownValue (id, value);
     normalized = value;
     return true;
 }
@@ -366,6 +370,52 @@ std::string PluginInstance::parameterText (ParamID id, ParamValue normalized) co
     if (!controllerPtr || controllerPtr->getParamStringByValue (id, normalized, text) != kResultOk)
         return {};
     return toUtf8 (text, 128);
+}
+
+ParamValue PluginInstance::shownValue (ParamID id) const
+{
+    if (hostOptions.flavour != HostOptions::Flavour::ardour7)
+        return controllerPtr ? controllerPtr->getParamNormalized (id) : 0.0;
+    std::lock_guard<std::mutex> guard (shownValuesLock);
+    const auto found = shownValues.find (id);
+    return found != shownValues.end () ? found->second : 0.0;
+}
+
+void PluginInstance::takeRegisteredDefaults ()
+{
+    std::lock_guard<std::mutex> guard (shownValuesLock);
+    shownValues.clear ();
+    for (int32 i = 0; i < parameterCount (); ++i)
+    {
+        ParameterInfo info;
+        if (parameterInfo (i, info))
+            shownValues[info.id] = info.defaultNormalizedValue;
+    }
+}
+
+void PluginInstance::rereadShownValues ()
+{
+    std::lock_guard<std::mutex> guard (shownValuesLock);
+    for (auto& entry : shownValues)
+        entry.second = controllerPtr->getParamNormalized (entry.first);
+}
+
+void PluginInstance::followControllerCall (const EditCall& call)
+{
+    if (!controllerPtr)
+        return;
+    if (call.kind == EditCall::restartComponent && (call.flags & kParamValuesChanged))
+        rereadShownValues ();
+    else if (call.kind == EditCall::performEdit)
+        setShownValue (call.id, call.value);
+}
+
+void PluginInstance::setShownValue (ParamID id, ParamValue value)
+{
+    std::lock_guard<std::mutex> guard (shownValuesLock);
+    const auto found = shownValues.find (id);
+    if (found != shownValues.end ())
+        found->second = value;
 }
 
 std::vector<std::string> PluginInstance::shutdown ()

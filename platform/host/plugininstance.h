@@ -21,7 +21,9 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,12 @@ public:
                                Steinberg::Vst::ParamValue& normalized, std::string& error);
     /// getParamStringByValue of a normalized value, empty on refusal.
     std::string parameterText (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue normalized) const;
+    /// The normalized value the host shows for a parameter: in its generic controls, its
+    /// automation lanes and the project it saves. The test host asks the controller each time.
+    /// Ardour 7 takes the registered defaults at insertion and re-reads the controller's values
+    /// only on restartComponent with kParamValuesChanged; performEdit and the host's own edits
+    /// (setParameterFromText) set single values. 0 for an unknown id. [main thread]
+    Steinberg::Vst::ParamValue shownValue (Steinberg::Vst::ParamID id) const;
 
     /// The processor's reported latency in samples. [main thread]
     Steinberg::uint32 latencySamples () const { return processorPtr ? processorPtr->getLatencySamples () : 0; }
@@ -174,6 +182,11 @@ public:
 private:
     PluginInstance (std::shared_ptr<Module> module, const HostOptions& options);
     bool build (std::string& error);
+    /// Ardour 7's answer to the controller's calls: the values it shows follow them.
+    void followControllerCall (const EditCall& call);
+    void takeRegisteredDefaults ();
+    void rereadShownValues ();
+    void setShownValue (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
 
     // Declared first, destroyed last: the module outlives everything that came from it. The
     // context, loop and queue may be held by the module's factory, so the module keeps them too.
@@ -191,6 +204,9 @@ private:
     ProcessConfig processConfig;
     bool active = false;
     bool torndown = false;
+    /// Ardour 7 only: the values it shows, by ParamID.
+    std::map<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue> shownValues;
+    mutable std::mutex shownValuesLock;
 
     Steinberg::IPtr<Steinberg::Vst::IComponent> componentPtr;
     Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> processorPtr;

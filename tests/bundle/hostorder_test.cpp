@@ -3,6 +3,7 @@
 // crashes, and the plug-in still plays afterwards.
 
 #include "bundlehost.h"
+#include "statebytes.h"
 
 #include "common/paramids.h"
 
@@ -120,6 +121,46 @@ TEST_F (BundleHostOrder, ArdourReopenWhileProcessingPlaysTheStoredProject)
     EXPECT_EQ (controllerState (*reopened), controllerBytes);
     for (auto* instance : {reopened.get (), loadedFirst.get (), plain.get ()})
         EXPECT_TRUE (instance->shutdown ().empty ());
+}
+
+/// The normalized value of every parameter that a processor state gives, by ParamID: the values
+/// the processor plays with (a band In counts as on when it is not 0).
+std::vector<ParamValue> valuesOfProcessorState (const std::vector<char>& bytes)
+{
+    std::vector<ParamValue> values (tolvane::kNumParameters);
+    values[tolvane::Bypass] = getInt32 (bytes, 0) != 0 ? 1.0 : 0.0;
+    values[tolvane::Zoom] = getDouble (bytes, kZoomOffset);
+    values[tolvane::Level] = getDouble (bytes, kLevelOffset);
+    values[tolvane::Output] = getDouble (bytes, kOutputOffset);
+    for (int b = 0; b < 5; ++b)
+        for (int field = 0; field < 6; ++field)
+        {
+            const double v = getDouble (bytes, bandFieldOffset (b, field));
+            values[tolvane::bandParamId (b, field)] = field == 0 ? (v != 0.0 ? 1.0 : 0.0) : v;
+        }
+    return values;
+}
+
+// What Ardour shows (its generic controls, automation lanes and the values it saves) right
+// after the insert, and after reopening a project, are the values the processor plays with.
+TEST_F (BundleHostOrder, ArdourShowsTheValuesTheProcessorUses)
+{
+    std::vector<char> processorBytes, controllerBytes;
+    storedProject (processorBytes, controllerBytes);
+    std::string error;
+
+    auto instance = insert (vmeqhost::HostOptions::ardour7 ());
+    ASSERT_NE (instance, nullptr);
+    const auto atInsert = valuesOfProcessorState (processorState (*instance));
+    for (ParamID id = 0; id < tolvane::kNumParameters; ++id)
+        EXPECT_EQ (instance->shownValue (id), atInsert[id]) << "after insert, parameter " << id;
+
+    ASSERT_TRUE (instance->start (ardourConfig (), error)) << error;
+    ASSERT_TRUE (instance->restoreStates (processorBytes, controllerBytes, error)) << error;
+    const auto reopened = valuesOfProcessorState (processorBytes);
+    for (ParamID id = 0; id < tolvane::kNumParameters; ++id)
+        EXPECT_EQ (instance->shownValue (id), reopened[id]) << "after reopen, parameter " << id;
+    EXPECT_TRUE (instance->shutdown ().empty ());
 }
 
 TEST_F (BundleHostOrder, RestartOnTheAudioThreadAfterAnExportKeepsPlaying)

@@ -259,6 +259,46 @@ TEST_F (ParameterSet, SetParamNormalizedLimitsAndRefusesNaN)
     EXPECT_EQ (controller->setParamNormalized (34, 0.5), kResultFalse);
 }
 
+struct PlainCase
+{
+    uint32 id;
+    double plain;
+    double normalized; ///< what the host gets; -1: the parameter's current value
+};
+
+class PlainToNormalized : public ControllerFixture, public ::testing::WithParamInterface<PlainCase> {};
+
+// Whatever plain value a host converts, the normalized value it gets back is finite and within
+// 0..1: out-of-range values give the nearest end, NaN the value the parameter holds.
+TEST_P (PlainToNormalized, IsAlwaysANormalizedValue)
+{
+    const PlainCase& pc = GetParam ();
+    controller->setParamNormalized (pc.id, 0.4);
+    const ParamValue expected = pc.normalized < 0.0 ? controller->getParamNormalized (pc.id) : pc.normalized;
+    const ParamValue normalized = controller->plainParamToNormalized (pc.id, pc.plain);
+    EXPECT_NEAR (normalized, expected, 1e-12) << "id " << pc.id << ", plain " << pc.plain;
+    EXPECT_TRUE (normalized >= 0.0 && normalized <= 1.0) << normalized;
+}
+
+constexpr double kPlainNaN = std::numeric_limits<double>::quiet_NaN ();
+constexpr double kPlainInf = std::numeric_limits<double>::infinity ();
+
+INSTANTIATE_TEST_SUITE_P (
+    Values, PlainToNormalized,
+    ::testing::Values (PlainCase {Band1_Hz, -5.0, 0.0}, PlainCase {Band1_Hz, 0.0, 0.0},
+                       PlainCase {Band1_Hz, 10.0, 0.0}, PlainCase {Band1_Hz, 50000.0, 1.0},
+                       PlainCase {Band1_Hz, kPlainInf, 1.0}, PlainCase {Band1_Hz, -kPlainInf, 0.0},
+                       PlainCase {Band1_Hz, kPlainNaN, -1.0}, PlainCase {Band1_Hz, 20.0, 0.0},
+                       PlainCase {Band1_Hz, 41000.0, 1.0}, PlainCase {Band2_Q, 0.0, 0.0},
+                       PlainCase {Band2_Q, 100.0, 1.0}, PlainCase {Band3_dB, -30.0, 0.0},
+                       PlainCase {Band3_dB, 6.0, 0.75}, PlainCase {Band1_Type, 1e9, 1.0},
+                       PlainCase {Band1_Type, -2.0, 0.0}, PlainCase {Band1_Type, 3.0, 0.5},
+                       PlainCase {Band1_Order, 7.0, 1.0}, PlainCase {Zoom, -1.0, 0.0},
+                       PlainCase {Zoom, 2.0, 2.0 / 6.0}, PlainCase {Zoom, kPlainNaN, -1.0},
+                       PlainCase {Level, 1e300, 1.0}, PlainCase {Bypass, 2.0, 1.0},
+                       PlainCase {Bypass, -1.0, 0.0}, PlainCase {Band4_In, kPlainNaN, -1.0},
+                       PlainCase {99, 5.0, 0.0}, PlainCase {99, kPlainNaN, 0.0}));
+
 TEST_F (ParameterSet, ParameterInfoOutsideTheIndexRangeIsAnInvalidArgument)
 {
     for (int32 index : {-1, 34, 35, INT_MAX, INT_MIN})

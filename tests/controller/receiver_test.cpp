@@ -4,10 +4,14 @@
 #include "controllerfixture.h"
 
 #include "common/displayblock.h"
+#include "controller/eqcurveviewcontroller.h"
 
 #include "pluginterfaces/vst/ivstmessage.h"
+#include "vstgui/uidescription/uiattributes.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace tolvane::test {
@@ -218,6 +222,61 @@ TEST_F (Receiver, MessagesTheExchangeDoesNotTake)
 
     EXPECT_EQ (controller->notify (message ("Unknown")), kResultFalse);
     EXPECT_EQ (controller->notify (nullptr), kInvalidArgument);
+}
+
+// Hostile display blocks sent as messages (NaN, infinite and huge magnitudes, NaN band and
+// Level values, a rate of 0) reach a real curve view and leave nothing behind: after one clean
+// block its spectrum and curve are finite and within what the clean block can give.
+TEST_F (Receiver, HostileBlocksDoNotOutliveThemselvesInTheView)
+{
+    auto view = VSTGUI::makeOwned<VSTGUI::EQCurveView> (VSTGUI::CRect (0, 0, 600, 300), nullptr, -1, nullptr);
+    auto curve = std::make_unique<EQCurveViewController<VMEQ_Controller>> (controller.get ());
+    curve->verifyView (view, VSTGUI::UIAttributes (), nullptr);
+    ASSERT_EQ (curve->getView (), view.get ());
+
+    auto opened = message ("DataExchangeQueueOpened");
+    opened->getAttributes ()->setInt ("UserContextID", 0);
+    opened->getAttributes ()->setInt ("BlockSize", kDisplayBlockSize);
+    ASSERT_EQ (controller->notify (opened), kResultOk);
+    auto send = [&] (const DisplayBlock& block) {
+        auto data = message ("DataExchange");
+        data->getAttributes ()->setInt ("UserContextID", 0);
+        data->getAttributes ()->setBinary ("Data", &block, kDisplayBlockSize);
+        EXPECT_EQ (controller->notify (data), kResultOk);
+    };
+
+    const float hostile[] = {std::nanf (""), HUGE_VALF, -HUGE_VALF, std::numeric_limits<float>::max (),
+                             -std::numeric_limits<float>::max ()};
+    for (float bad : hostile)
+    {
+        auto block = std::make_unique<DisplayBlock> ();
+        std::fill (std::begin (block->magnitudes), std::end (block->magnitudes), bad);
+        for (auto& band : block->bands)
+            band = {std::nan (""), std::nan (""), std::nan (""), std::nan (""), std::nan (""), std::nan ("")};
+        block->level = std::nan ("");
+        block->designRate = std::nan ("");
+        block->sampleRate = bad != bad ? 0u : 48000u;
+        send (*block);
+    }
+
+    auto clean = displayBlock (0.5);
+    std::fill (std::begin (clean->magnitudes), std::end (clean->magnitudes), 0.5f);
+    clean->sampleRate = 48000;
+    clean->designRate = 96000.0;
+    clean->bypass = 0;
+    for (auto& band : clean->bands)
+        band = {1.0, 0.5, 0.4, 0.75, 0.0, 1.0 / 3.0};
+    send (*clean);
+
+    for (int i = 0; i < kNumSpectrumBins; ++i)
+    {
+        ASSERT_TRUE (view->powers[i] >= 0.0f && view->powers[i] <= 0.25f) << "bin " << i << ": " << view->powers[i];
+        ASSERT_TRUE (view->magnitudes[i] >= 0.0f && view->magnitudes[i] <= 0.5f) << "bin " << i;
+    }
+    EXPECT_EQ (view->levelDb, 0.0);
+    for (const auto& band : view->bandFilters)
+        EXPECT_TRUE (std::isfinite (band.magnitudeAt (1000.0)));
+    curve.reset ();
 }
 
 /// A message whose attribute list is missing, as a careless host might send.

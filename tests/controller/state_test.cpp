@@ -203,6 +203,108 @@ INSTANTIATE_TEST_SUITE_P (
                        StreamLength {true, 263, false}, StreamLength {true, 264, true},
                        StreamLength {true, 300, true}));
 
+/// A component handler that records each restartComponent with the controller's values at that
+/// moment, as a host re-reads them then.
+struct RestartRecorder : IComponentHandler
+{
+    VMEQ_Controller* controller = nullptr;
+    std::vector<int32> flags;
+    std::vector<ParameterValues> valuesSeen;
+
+    tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID, ParamValue) override { return kResultOk; }
+    tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent (int32 restartFlags) override
+    {
+        flags.push_back (restartFlags);
+        ParameterValues v {};
+        for (uint32 id = 0; id < kNumParameters; ++id)
+            v[id] = controller->getParamNormalized (id);
+        valuesSeen.push_back (v);
+        return kResultOk;
+    }
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, IComponentHandler::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+        {
+            *obj = static_cast<IComponentHandler*> (this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef () override { return 1; }
+    uint32 PLUGIN_API release () override { return 1; }
+};
+
+class StateAnnounced : public ControllerFixture
+{
+public:
+    void SetUp () override
+    {
+        ControllerFixture::SetUp ();
+        recorder.controller = controller;
+        ASSERT_EQ (controller->setComponentHandler (&recorder), kResultOk);
+    }
+    RestartRecorder recorder;
+};
+
+// A host that keeps its own copy of the values (as Ardour 7 does) learns of every state that
+// changed them, once, with the new values already in place; a state that changes nothing, or
+// that is refused, is not announced.
+TEST_F (StateAnnounced, ChangedValuesAreAnnouncedOnce)
+{
+    struct Step
+    {
+        const char* name;
+        bool ownState;      ///< setState, else setComponentState
+        std::vector<char> bytes;
+        bool announced;
+    };
+    const ProcessorState distinct = distinctProcessorState ();
+    ProcessorState onlyLevel = distinct;
+    onlyLevel.level = 0.75;
+    ControllerState own = controllerStateFrom (distinct);
+    own.output = 0.125;
+    const auto ownBytes = controllerStateBytes (own);
+    const std::vector<Step> steps = {
+        {"the processor's state at insertion", false, processorStateBytes (processorStartState ()), true},
+        {"the same state again", false, processorStateBytes (processorStartState ()), false},
+        {"a project's state", false, processorStateBytes (distinct), true},
+        {"one value changed", false, processorStateBytes (onlyLevel), true},
+        {"a short stream", false, std::vector<char> (100, 0), false},
+        {"the controller's own state", true, ownBytes, true},
+        {"the same own state again", true, ownBytes, false},
+        {"a short own stream", true, std::vector<char> (263, 0), false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        recorder.flags.clear ();
+        recorder.valuesSeen.clear ();
+        const auto stream = streamOf (step.bytes);
+        if (step.ownState)
+            controller->setState (stream);
+        else
+            controller->setComponentState (stream);
+        if (!step.announced)
+        {
+            EXPECT_TRUE (recorder.flags.empty ());
+            continue;
+        }
+        ASSERT_EQ (recorder.flags.size (), 1u);
+        EXPECT_EQ (recorder.flags[0], kParamValuesChanged);
+        EXPECT_EQ (recorder.valuesSeen[0], values ());
+    }
+}
+
+TEST_F (StateAnnounced, NoHandlerNoAnnouncement)
+{
+    ASSERT_EQ (controller->setComponentHandler (nullptr), kResultOk);
+    EXPECT_EQ (controller->setComponentState (streamOf (processorStateBytes (distinctProcessorState ()))), kResultOk);
+    EXPECT_TRUE (recorder.flags.empty ());
+}
+
 TEST_F (StateSync, NoStreamIsRefused)
 {
     const auto before = values ();

@@ -10,7 +10,6 @@
 #include "host/plugininstance.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -196,19 +195,6 @@ TEST_P (BundleEditor, AudioMovesTheSpectrumOnScreen)
     }
     EXPECT_TRUE (lineBelowZero);
 }
-
-/// cairo and fontconfig keep process-wide caches that the module filled; free them at the end so
-/// that the leak checker sees only what the editor itself might have lost.
-class FreeDrawingCaches : public ::testing::Environment
-{
-public:
-    void TearDown () override
-    {
-        cairo_debug_reset_static_data ();
-        FcFini ();
-    }
-};
-const auto* const freeDrawingCaches = ::testing::AddGlobalTestEnvironment (new FreeDrawingCaches);
 
 INSTANTIATE_TEST_SUITE_P (Hosts, BundleEditor,
                           ::testing::Values (Flavour {"queue", withQueue ()}, Flavour {"messages", HostOptions ()},

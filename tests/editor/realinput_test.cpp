@@ -1,26 +1,25 @@
-// Real input through the X server (XTest: the pointer and keys a user moves, as xdotool does)
-// into the open editor while its spectrum moves: each drag step, wheel notch and menu pick takes
-// effect before the run loop goes idle, and events queued together are each handled in order.
-// These tests move the server's one pointer: CTest runs them alone.
+// The editor of the built bundle in velmora-editor's own host (EditorWindow and EditorSession),
+// driven by the X server's XTest input as a user drives it: a double-click and typing replace a
+// field's text, the caret keys still edit it, an open menu highlights the entry under the pointer,
+// and what is changed in the window reaches the processor with its next block.
 
-#include "editorfixture.h"
+#include "editorsession.h"
+#include "editorwindow.h"
+#include "realinput.h"
+#include "statebytes.h"
 
-#include "common/displayblock.h"
 #include "common/paramids.h"
-#include "vstgui/lib/cfont.h"
-#include "vstgui/lib/controls/coptionmenu.h"
-#include "vstgui/lib/platform/linux/x11frame.h"
+#include "host/plugininstance.h"
 
-#include "pluginterfaces/vst/ivstdataexchange.h"
+#include <gtest/gtest.h>
 
-#include <X11/extensions/XTest.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <functional>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace editortest {
 namespace {
@@ -28,236 +27,185 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-/// The editor with a live spectrum, driven by XTest on the test's own connection.
-class RealInput : public InProcessEditor
+// The band strips of the UI description at 100 %: strip b at x 10 + 178 b, y 354; its rows TYPE,
+// FREQ, GAIN, Q, SLOPE at y 34 + 24 row, each field at x 54, 78 x 18.
+enum Row
+{
+    kTypeRow,
+    kFreqRow,
+    kGainRow,
+};
+constexpr int fieldCentreX (int band) { return 10 + 178 * band + 54 + 39; }
+constexpr int fieldCentreY (int row) { return 354 + 34 + 24 * row + 9; }
+
+class ToolHost : public ::testing::Test
 {
 protected:
     void SetUp () override
     {
-        InProcessEditor::SetUp ();
-        if (IsSkipped () || HasFatalFailure ())
-            return;
-        int event = 0, error = 0, major = 0, minor = 0;
-        if (!XTestQueryExtension (display, &event, &error, &major, &minor))
-            GTEST_SKIP () << "the X server has no XTEST";
-        open ();
-        XRaiseWindow (display, parent);
+        if (!std::getenv ("DISPLAY"))
+            GTEST_SKIP () << "no X display (run under xvfb-run)";
+        ASSERT_TRUE (RealInput::available ()) << "xdotool is needed (scripts/install-deps.sh installs it)";
+        std::string error;
+        module = vmeqhost::Module::load (VMEQ_BUNDLE_PATH, error);
+        ASSERT_NE (module, nullptr) << error;
+        instance = vmeqhost::PluginInstance::create (module, vmeqhost::HostOptions (), error);
+        ASSERT_NE (instance, nullptr) << error;
+        ASSERT_TRUE (instance->start (vmeqhost::ProcessConfig (), error)) << error;
+        window = vmeqeditor::EditorWindow::open (*instance, error);
+        ASSERT_NE (window, nullptr) << error;
+        session = std::make_unique<vmeqeditor::EditorSession> (*instance);
+        input = std::make_unique<RealInput> (window->display ());
+        window->pump (50);
+    }
+
+    void TearDown () override
+    {
+        session.reset ();
+        window.reset ();
+        if (instance)
+        {
+            std::string error;
+            instance->stop (error);
+            EXPECT_TRUE (instance->shutdown ().empty ());
+        }
+        instance.reset ();
+        module.reset ();
+    }
+
+    void pump () { window->pump (5); }
+    bool waitFor (const std::function<bool ()>& done) { return waitUntil (done, [this] { pump (); }); }
+    /// Lets the editor take what the server has sent it.
+    void settle (int ms = 150) { window->pump (ms); }
+
+    double parameter (ParamID id) const { return instance->controller ()->getParamNormalized (id); }
+    std::string parameterText (ParamID id) const { return instance->parameterText (id, parameter (id)); }
+
+    void doubleClick (int x, int y)
+    {
+        ASSERT_TRUE (input->moveTo (window->window (), x, y));
+        ASSERT_TRUE (input->click (1, 2));
         settle ();
     }
 
-    /// One display block with a spectrum that differs from the last, as the processor sends.
-    void feedBlock ()
+    /// The processor's own stored value of band's field (0 In .. 5 Order).
+    double processorBandField (int band, int field)
     {
-        tolvane::DisplayBlock block {};
-        for (int b = 0; b < tolvane::kNumBands; ++b)
-            block.bands[b] = tolvane::BandParams {1., 0.2 + 0.15 * b, 0.4, 0.5, 0., 0.};
-        block.designRate = 96000.;
-        block.level = 0.5;
-        block.sampleRate = 48000;
-        ++blocks;
-        for (int i = 0; i < tolvane::kNumSpectrumBins; ++i)
-            block.magnitudes[i] = 0.05f + 0.04f * std::sin (0.01f * i + 0.7f * blocks);
-        DataExchangeBlock exchanged {&block, sizeof (block), 0};
-        controller->onDataExchangeBlocksReceived (0, 1, &exchanged, false);
+        std::vector<char> processorState, controllerState;
+        std::string error;
+        EXPECT_TRUE (instance->saveStates (processorState, controllerState, error)) << error;
+        return vmeqbundle::getDouble (processorState, vmeqbundle::bandFieldOffset (band, field));
     }
 
-    /// The server has every event sent so far; the host's run loop runs until it goes idle (no
-    /// descriptor readable, no timer due), with a display block first so that a draw is due.
-    void settle ()
+    /// The colour of one pixel of the window, 0xRRGGBB.
+    uint32_t pixelAt (int x, int y)
     {
-        feedBlock ();
-        XSync (display, False);
-        for (int pass = 0; pass < 50 && loop.pump (0) > 0; ++pass)
-        {
-        }
-    }
-
-    /// Window pixels of the editor (zoom applied) to the root window's.
-    void pointerTo (VSTGUI::CPoint where)
-    {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates (display, pluginWindow (), DefaultRootWindow (display), int (std::lround (where.x)),
-                               int (std::lround (where.y)), &x, &y, &child);
-        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
-    }
-    void button (unsigned which, bool down) { XTestFakeButtonEvent (display, which, down ? True : False, CurrentTime); }
-    void wheel (unsigned which)
-    {
-        button (which, true);
-        button (which, false);
-    }
-
-    /// A fingerprint of a view's pixels as the screen shows them.
-    uint64_t fieldOnScreen (VSTGUI::CView& view)
-    {
-        const VSTGUI::CPoint centre = centreInWindow (&view);
-        const double zoom = editor->getFrame ()->getZoom ();
-        const int w = int (view.getViewSize ().getWidth () * zoom), h = int (view.getViewSize ().getHeight () * zoom);
-        XSync (display, False);
-        XImage* image = XGetImage (display, pluginWindow (), int (centre.x) - w / 2, int (centre.y) - h / 2,
-                                   unsigned (w), unsigned (h), AllPlanes, ZPixmap);
+        XSync (window->display (), False);
+        XImage* image = XGetImage (window->display (), window->window (), x, y, 1, 1, AllPlanes, ZPixmap);
         if (!image)
             return 0;
-        uint64_t hash = 1469598103934665603ull;
-        for (int y = 0; y < image->height; ++y)
-            for (int x = 0; x < image->width; ++x)
-                hash = (hash ^ XGetPixel (image, x, y)) * 1099511628211ull;
+        const uint32_t p = static_cast<uint32_t> (XGetPixel (image, 0, 0)) & 0xFFFFFFu;
         XDestroyImage (image);
-        return hash;
+        return p;
     }
 
-    /// A drag from at, `steps` moves of `pixels` upwards, each settled (and checked by afterStep),
-    /// then the release, settled.
-    void dragUp (VSTGUI::CPoint at, int steps, double pixels, const std::function<void (int)>& afterStep = {})
-    {
-        pointerTo (at);
-        settle ();
-        button (Button1, true);
-        settle ();
-        for (int step = 1; step <= steps; ++step)
-        {
-            pointerTo (VSTGUI::CPoint (at.x, at.y - pixels * step));
-            settle ();
-            if (afterStep)
-                afterStep (step);
-        }
-        button (Button1, false);
-        settle ();
-    }
-
-    /// A gain field's value in dB, from the controller (the host's side of the edit).
-    double gainDb (ParamID id) const { return controller->getParamNormalized (id) * 24. - 12.; }
-
-    int blocks = 0;
+    std::shared_ptr<vmeqhost::Module> module;
+    std::unique_ptr<vmeqhost::PluginInstance> instance;
+    std::unique_ptr<vmeqeditor::EditorWindow> window;
+    std::unique_ptr<vmeqeditor::EditorSession> session;
+    std::unique_ptr<RealInput> input;
 };
 
-TEST_F (RealInput, EachOfFiveDragsAddsItsShare)
+TEST_F (ToolHost, TypingAfterADoubleClickReplacesTheFieldsText)
 {
-    auto* knob = findControl<VSTGUI::MyKnobText> (editor, tolvane::Band2_dB);
-    ASSERT_NE (knob, nullptr);
-    controller->setParamNormalized (tolvane::Band2_dB, 0.); // -12 dB
-    const VSTGUI::CPoint centre = centreInWindow (knob);
-    // 200 pixels span the 24 dB: 40 pixels up add 4.8 dB, every time. The drags start 20 pixels
-    // apart, so that no press counts as the second click of a double-click.
-    for (int drag = 1; drag <= 5; ++drag)
-    {
-        dragUp (VSTGUI::CPoint (centre.x + (drag % 2 ? -10. : 10.), centre.y), 4, 10.);
-        EXPECT_NEAR (gainDb (tolvane::Band2_dB), -12. + 4.8 * drag, 1e-4) << "after drag " << drag;
-        EXPECT_EQ (handler.openEdits (), 0) << drag;
-    }
+    ASSERT_EQ (parameterText (tolvane::Band1_dB), "0.00");
+    doubleClick (fieldCentreX (0), fieldCentreY (kGainRow));
+    ASSERT_TRUE (input->type ("-6"));
+    ASSERT_TRUE (input->key ("Return"));
+    EXPECT_TRUE (waitFor ([&] { return std::abs (parameter (tolvane::Band1_dB) - 0.25) < 1e-9; }))
+        << "the field committed " << parameterText (tolvane::Band1_dB);
+    EXPECT_EQ (parameterText (tolvane::Band1_dB), "-6.00");
 }
 
-TEST_F (RealInput, EverySlowStepOfADragShowsAtOnce)
+TEST_F (ToolHost, CaretKeysEditTheTextAfterADoubleClick)
 {
-    auto* knob = findControl<VSTGUI::MyKnobText> (editor, tolvane::Band3_dB);
-    ASSERT_NE (knob, nullptr);
-    dragUp (centreInWindow (knob), 5, 10., [&] (int step) {
-        EXPECT_NEAR (gainDb (tolvane::Band3_dB), 1.2 * step, 1e-4) << "step " << step;
-        EXPECT_EQ (knob->getText ().getString (), parameterText (tolvane::Band3_dB)) << step;
-    });
-    EXPECT_EQ (handler.openEdits (), 0);
-}
-
-// Press, move and release of two drags reach the connection together: each drag keeps its own
-// motion, none is merged past a release.
-TEST_F (RealInput, DragsQueuedTogetherAreHandledInOrder)
-{
-    auto* knob = findControl<VSTGUI::MyKnobText> (editor, tolvane::Band4_dB);
-    ASSERT_NE (knob, nullptr);
-    const VSTGUI::CPoint centre = centreInWindow (knob);
-    pointerTo (centre);
-    settle ();
-    for (int drag = 0; drag < 2; ++drag)
+    struct Case
     {
-        const VSTGUI::CPoint at (centre.x + (drag ? 10. : -10.), centre.y);
-        pointerTo (at);
-        button (Button1, true);
-        pointerTo (VSTGUI::CPoint (at.x, at.y - 40.));
-        button (Button1, false);
-    }
-    settle ();
-    EXPECT_NEAR (gainDb (tolvane::Band4_dB), 9.6, 1e-4);
-}
-
-TEST_F (RealInput, EachWheelNotchShowsBeforeTheNext)
-{
-    auto* knob = findControl<VSTGUI::MyKnobText> (editor, tolvane::Band1_dB);
-    ASSERT_NE (knob, nullptr);
-    const VSTGUI::CPoint at = centreInWindow (knob);
-    pointerTo (at);
-    settle ();
-    // "wheel-inc-value" 0.01 of the range: 0.24 dB a notch, up on button 4, down on 5.
-    const struct
+        const char* keys; // pressed after the double-click, before typing
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Home", "1", "180"},          {"End", "0", "800"},       {"BackSpace", "440", "440"},
+        {"Delete", "1000", "1000"},    {"End BackSpace", "5", "85"}, {"End shift+Home", "99", "99"},
+    };
+    for (const auto& c : cases)
     {
-        unsigned button;
-        double db;
-    } notches[] = {{Button4, 0.24}, {Button4, 0.48}, {Button4, 0.72}, {Button5, 0.48}, {Button4, 0.72}};
-    uint64_t shown = fieldOnScreen (*knob);
-    for (const auto& notch : notches)
-    {
-        wheel (notch.button);
+        ParamValue normalized = 0.;
+        std::string error;
+        ASSERT_TRUE (instance->setParameterFromText ("Band1_Hz", "80", normalized, error)) << error;
         settle ();
-        EXPECT_NEAR (gainDb (tolvane::Band1_dB), notch.db, 1e-4);
-        EXPECT_EQ (knob->getText ().getString (), parameterText (tolvane::Band1_dB));
-        loop.runFor (20); // one redraw tick
-        const uint64_t now = fieldOnScreen (*knob);
-        EXPECT_NE (now, shown) << "the field shows " << notch.db << " dB before the next notch";
-        shown = now;
+        doubleClick (fieldCentreX (0), fieldCentreY (kFreqRow));
+        ASSERT_TRUE (input->key (c.keys));
+        ASSERT_TRUE (input->type (c.typed));
+        ASSERT_TRUE (input->key ("Return"));
+        EXPECT_TRUE (waitFor ([&] { return parameterText (tolvane::Band1_Hz) == c.expected; }))
+            << c.keys << " then " << c.typed << " gave " << parameterText (tolvane::Band1_Hz);
     }
 }
 
-TEST_F (RealInput, AMenuPickTakesEffectWithoutAnotherMotion)
+TEST_F (ToolHost, AnOpenMenuHighlightsTheEntryUnderThePointer)
 {
-    auto* menu = findControl<VSTGUI::COptionMenu> (editor, tolvane::Band1_Type);
-    ASSERT_NE (menu, nullptr);
-    ASSERT_EQ (menu->getNbEntries (), 7);
-    const VSTGUI::CPoint at = centreInWindow (menu);
-    pointerTo (at);
-    settle ();
-    button (Button1, true);
-    button (Button1, false);
-    settle ();
-    ASSERT_TRUE (menu->isPopupOpen ());
-    // The list's rows below the menu, or above it where the frame ends first (as the menu places it).
-    const double rowHeight = std::max (16., menu->getFont () ? menu->getFont ()->getSize () + 8. : 16.);
-    const double height = menu->getViewSize ().getHeight ();
-    const double listHeight = rowHeight * menu->getNbEntries ();
-    double listTop = at.y + height / 2.;
-    if (listTop + listHeight > editor->getFrame ()->getViewSize ().bottom)
-        listTop = at.y - height / 2. - listHeight;
-    pointerTo (VSTGUI::CPoint (at.x, listTop + rowHeight * 6.5)); // "High Pass"
-    settle ();
-    button (Button1, true);
-    button (Button1, false);
-    settle (); // and no further motion
-    EXPECT_FALSE (menu->isPopupOpen ());
-    EXPECT_NEAR (controller->getParamNormalized (tolvane::Band1_Type), 1., 1e-9);
-    EXPECT_EQ (parameterText (tolvane::Band1_Type), "High Pass");
-    EXPECT_EQ (handler.openEdits (), 0);
+    // Band 1's TYPE menu (y 388..406) opens its seven rows of 19 pixels above itself, from y 255.
+    const int menuX = fieldCentreX (0), menuY = fieldCentreY (kTypeRow);
+    const int listTop = 388 - 7 * 19;
+    auto rowY = [&] (int row) { return listTop + 19 * row + 9; };
+    const int probeX = 10 + 54 + 74; // right of the titles, inside the row's highlight
+    const uint32_t closed = pixelAt (probeX, rowY (4));
+    ASSERT_TRUE (input->moveTo (window->window (), menuX, menuY));
+    ASSERT_TRUE (input->click (1));
+    ASSERT_TRUE (waitFor ([&] { return pixelAt (probeX, rowY (4)) != closed; })) << "no list opened above the menu";
+    const uint32_t plain = pixelAt (probeX, rowY (4));
+    ASSERT_EQ (pixelAt (probeX, rowY (3)), plain);
+
+    ASSERT_TRUE (input->moveTo (window->window (), menuX, rowY (3)));
+    EXPECT_TRUE (waitFor ([&] { return pixelAt (probeX, rowY (3)) != plain; })) << "the entry under the pointer";
+    EXPECT_EQ (pixelAt (probeX, rowY (4)), plain);
+    std::string error;
+    EXPECT_TRUE (window->screenshot (std::string (VMEQ_TEST_OUTPUT_DIR) + "/menu-hover.png", error)) << error;
+
+    ASSERT_TRUE (input->moveTo (window->window (), menuX, rowY (5)));
+    EXPECT_TRUE (waitFor ([&] { return pixelAt (probeX, rowY (5)) != plain; }));
+    EXPECT_TRUE (waitFor ([&] { return pixelAt (probeX, rowY (3)) == plain; })) << "the old entry still lit";
+    EXPECT_EQ (parameter (tolvane::Band1_Type), 0.) << "hovering chose an entry";
+
+    ASSERT_TRUE (input->click (1));
+    EXPECT_TRUE (waitFor ([&] { return parameterText (tolvane::Band1_Type) == "Low Pass"; }))
+        << parameterText (tolvane::Band1_Type);
 }
 
-// A round trip of the editor's own outside its event handler (a resize: it waits for the server)
-// reads the events waiting on the connection into Xlib's queue, where the descriptor no longer
-// shows them. They are handled before the run loop goes idle, with no timer firing.
-TEST_F (RealInput, EventsReadByAResizeAreHandledWithoutATimer)
+TEST_F (ToolHost, WhatIsChangedInTheWindowReachesTheProcessorWithItsNextBlock)
 {
-    auto* bypass = findControl (editor, tolvane::Bypass);
-    ASSERT_NE (bypass, nullptr);
-    const VSTGUI::CPoint at = centreInWindow (bypass);
-    pointerTo (at);
-    settle ();
-    freezeTimers ();
-    button (Button1, true);
-    button (Button1, false);
-    XSync (display, False); // both wait on the editor's connection
-    auto* window = editor->getPlatformFrame ();
-    ASSERT_TRUE (window->setSize (VSTGUI::CRect (0., 0., 901., 525.)));
-    for (int pass = 0; pass < 10 && loop.pump (0) > 0; ++pass)
-    {
-    }
-    EXPECT_EQ (controller->getParamNormalized (tolvane::Bypass), 1.);
-    EXPECT_EQ (XEventsQueued (window->getDisplay (), QueuedAlready), 0);
+    ASSERT_EQ (session->playBlock (), kResultOk);
+    ASSERT_DOUBLE_EQ (processorBandField (0, 3), 0.5);
+
+    doubleClick (fieldCentreX (0), fieldCentreY (kGainRow));
+    ASSERT_TRUE (input->type ("-6"));
+    ASSERT_TRUE (input->key ("Return"));
+    ASSERT_TRUE (waitFor ([&] { return std::abs (parameter (tolvane::Band1_dB) - 0.25) < 1e-9; }));
+    EXPECT_DOUBLE_EQ (processorBandField (0, 3), 0.5) << "the processor changed before its next block";
+    ASSERT_EQ (session->playBlock (), kResultOk);
+    EXPECT_DOUBLE_EQ (processorBandField (0, 3), 0.25);
+
+    // A click on the Bypass switch (864, 12, 26 x 16) in the header.
+    ASSERT_TRUE (input->moveTo (window->window (), 877, 20));
+    ASSERT_TRUE (input->click (1));
+    ASSERT_TRUE (waitFor ([&] { return parameter (tolvane::Bypass) == 1.; }));
+    ASSERT_EQ (session->playBlock (), kResultOk);
+    std::vector<char> processorState, controllerState;
+    std::string error;
+    ASSERT_TRUE (instance->saveStates (processorState, controllerState, error)) << error;
+    EXPECT_GT (vmeqbundle::getInt32 (processorState, 0), 0) << "the processor is not bypassed";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -190,6 +191,39 @@ TEST_F (FakeModule, StatesRoundTripThroughMemoryStreams)
     EXPECT_DOUBLE_EQ (other->controller ()->getParamNormalized (0), 0.125);
     EXPECT_FALSE (other->restoreStates ({}, controllerState, error));
     EXPECT_EQ (error, "processor setState failed: kResultFalse");
+}
+
+// The values a host shows. The test host asks the controller; Ardour 7 shows the registered
+// defaults until the controller restarts the component with kParamValuesChanged (the fake never
+// does), and follows performEdit and its own edits one value at a time.
+TEST_F (FakeModule, ShownValuesFollowTheControllerAsEachHostDoes)
+{
+    std::vector<char> processorState (sizeof (double)), controllerState (sizeof (int32));
+    const double stored = 0.8;
+    std::memcpy (processorState.data (), &stored, sizeof stored);
+    for (bool ardour : {false, true})
+    {
+        SCOPED_TRACE (ardour ? "Ardour 7" : "test host");
+        auto instance = make (ardour ? HostOptions::ardour7 () : HostOptions ());
+        ASSERT_NE (instance, nullptr);
+        std::string error;
+        ASSERT_TRUE (instance->restoreStates (processorState, controllerState, error)) << error;
+        ASSERT_EQ (instance->controller ()->getParamNormalized (0), 0.8);
+        EXPECT_EQ (instance->shownValue (0), ardour ? 0.5 : 0.8) << "the registered default";
+
+        instance->handler ().restartComponent (kLatencyChanged);
+        EXPECT_EQ (instance->shownValue (0), ardour ? 0.5 : 0.8) << "other restarts read no values";
+        instance->handler ().restartComponent (kParamValuesChanged | kLatencyChanged);
+        EXPECT_EQ (instance->shownValue (0), 0.8);
+
+        instance->controller ()->setParamNormalized (0, 0.25);
+        instance->handler ().performEdit (0, 0.25);
+        EXPECT_EQ (instance->shownValue (0), 0.25);
+        ParamValue value = 0.0;
+        ASSERT_TRUE (instance->setParameterFromText ("Gain", "0.375", value, error)) << error;
+        EXPECT_EQ (instance->shownValue (0), 0.375);
+        EXPECT_EQ (instance->shownValue (7), 0.0) << "no such parameter";
+    }
 }
 
 TEST_F (FakeModule, EachRefusedStepIsReportedByName)

@@ -1,6 +1,8 @@
+#include "render/outputfile.h"
 #include "render/renderer.h"
 #include "render/renderoptions.h"
 #include "render/testsignal.h"
+#include "testcasename.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file of its own for every test case: CTest runs the cases of one suite side by side.
-std::string scratchWavPath ()
-{
-    const auto* info = ::testing::UnitTest::GetInstance ()->current_test_info ();
-    std::string name = std::string (info->test_suite_name ()) + "." + info->name ();
-    for (char& ch : name)
-        if (!std::isalnum (static_cast<unsigned char> (ch)) && ch != '.')
-            ch = '_';
-    return std::string (VMEQTEST_SCRATCH_DIR) + "/" + name + ".wav";
-}
+std::string scratchWavPath () { return std::string (VMEQTEST_SCRATCH_DIR) + "/" + currentTestCaseName () + ".wav"; }
 
 
 /// A source of known frames: frame i of channel c is (c + 1) * (i + 1) / frames.
@@ -54,6 +47,21 @@ private:
     int channelCount;
     int64_t total;
     int64_t position = 0;
+};
+
+/// A writer of format on a fresh output file at path; commit() puts the file in place.
+struct ScratchOutput
+{
+    OutputFile file;
+    std::unique_ptr<SoundFileWriter> writer;
+    bool open (const std::string& path, int format, int channels, std::string& error, int rate = 48000)
+    {
+        if (!file.create (path, error))
+            return false;
+        writer = SoundFileWriter::create (file.descriptor (), path, format, rate, channels, error);
+        return writer != nullptr;
+    }
+    bool commit (std::string& error) { return writer->close (error) && file.commit (error); }
 };
 
 std::vector<double> readWav (const std::string& path, SF_INFO& info)
@@ -101,12 +109,12 @@ TEST_P (RenderThroughFixture, OutputLinesUpWithTheInputAndKeepsItsLength)
 
     fs::create_directories (VMEQTEST_SCRATCH_DIR);
     std::string path = scratchWavPath ();
-    auto writer = WavWriter::create (path, 48000, c.channels, 0, error);
-    ASSERT_NE (writer, nullptr) << error;
+    ScratchOutput output;
+    ASSERT_TRUE (output.open (path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, c.channels, error)) << error;
     RampSource source (c.channels, c.frames);
     RenderReport report;
-    ASSERT_TRUE (render (*instance, source, *writer, c.blockSize, report, nullptr, error)) << error;
-    ASSERT_TRUE (writer->close (error)) << error;
+    ASSERT_TRUE (render (*instance, source, *output.writer, c.blockSize, report, nullptr, error)) << error;
+    ASSERT_TRUE (output.commit (error)) << error;
 
     EXPECT_EQ (report.latency, 5u);
     EXPECT_EQ (report.frames, c.frames);
@@ -127,6 +135,46 @@ INSTANTIATE_TEST_SUITE_P (Cases, RenderThroughFixture,
                           ::testing::Values (RenderCase {2, 512, 10000, false}, RenderCase {1, 64, 1000, true},
                                              RenderCase {2, 3, 100, false} /* blocks shorter than the latency */,
                                              RenderCase {2, 4096, 4, false} /* signal shorter than the latency */));
+
+// Integer formats: each sample goes to the nearest step of 2^-(bits-1), limited to full scale
+// and counted when limited; NaN becomes silence. Read back unnormalized, left-aligned in 32 bits.
+TEST (RenderIntegerOutput, RoundsToTheNearestStepAndCountsClips)
+{
+    struct Case
+    {
+        int format;
+        int bits;
+    };
+    for (const Case& c : {Case {SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8}, Case {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16},
+                          Case {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 24}, Case {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 16}})
+    {
+        SCOPED_TRACE (c.format);
+        const double step = std::ldexp (1.0, 1 - c.bits);
+        // Just below and above half a step, either sign; full scale both ways; beyond it; NaN.
+        const std::vector<double> samples {0.49 * step, 0.51 * step, -0.49 * step, -0.51 * step, 2.51 * step,
+                                           -1.0,        1.0,         1.5,          -1.5,         std::nan ("")};
+        const std::vector<double> expected {0, 1, 0, -1, 3, -std::ldexp (1.0, c.bits - 1), std::ldexp (1.0, c.bits - 1) - 1,
+                                            std::ldexp (1.0, c.bits - 1) - 1, -std::ldexp (1.0, c.bits - 1), 0};
+        fs::create_directories (VMEQTEST_SCRATCH_DIR);
+        std::string path = scratchWavPath () + std::to_string (c.format);
+        ScratchOutput output;
+        std::string error;
+        ASSERT_TRUE (output.open (path, c.format, 1, error)) << error;
+        ASSERT_TRUE (output.writer->write (samples.data (), static_cast<int64_t> (samples.size ()), error)) << error;
+        EXPECT_EQ (output.writer->clippedSamples (), 3) << "+1.0, +1.5 and -1.5";
+        ASSERT_TRUE (output.commit (error)) << error;
+
+        SF_INFO info {};
+        SNDFILE* file = sf_open (path.c_str (), SFM_READ, &info);
+        ASSERT_NE (file, nullptr);
+        std::vector<int> read (samples.size ());
+        ASSERT_EQ (sf_readf_int (file, read.data (), static_cast<sf_count_t> (read.size ())),
+                   static_cast<sf_count_t> (read.size ()));
+        sf_close (file);
+        for (size_t i = 0; i < read.size (); ++i)
+            EXPECT_EQ (read[i] / std::ldexp (1.0, 32 - c.bits), expected[i]) << "sample " << samples[i] / step << " steps";
+    }
+}
 
 TEST (RenderCommandLine, ReadsFilesAndSettings)
 {
@@ -153,9 +201,8 @@ TEST (RenderCommandLine, RefusesMalformedInput)
     };
     for (const Case& c : {Case {{}, "no output file given"},
                           Case {{"a.wav", "b.wav", "c.wav"}, "too many files given"},
-                          Case {{"same.wav", "same.wav"}, "the output file would overwrite the input"},
-                          Case {{"--set", "Band1_dB", "o.wav"}, "--set takes TITLE=VALUE, not \"Band1_dB\""},
-                          Case {{"--set", "=6", "o.wav"}, "--set takes TITLE=VALUE, not \"=6\""},
+                          Case {{"--set", "Band1_dB", "o.wav"}, "--set takes NAME=VALUE, not \"Band1_dB\""},
+                          Case {{"--set", "=6", "o.wav"}, "--set takes NAME=VALUE, not \"=6\""},
                           Case {{"--block", "0", "o.wav"}, "--block takes a whole number from 1 to 65536, not \"0\""},
                           Case {{"--block", "12.5", "o.wav"}, "--block takes a whole number from 1 to 65536, not \"12.5\""},
                           Case {{"--rate", "fast", "o.wav"}, "--rate takes a rate from 1000 to 1536000 Hz, not \"fast\""},
@@ -255,12 +302,12 @@ TEST_P (RenderThroughProduct, FlatSettingsGiveTheInputBackAligned)
 
     fs::create_directories (VMEQTEST_SCRATCH_DIR);
     std::string path = scratchWavPath ();
-    auto writer = WavWriter::create (path, static_cast<int> (rate), 2, SF_FORMAT_DOUBLE, error);
-    ASSERT_NE (writer, nullptr) << error;
+    ScratchOutput output;
+    ASSERT_TRUE (output.open (path, SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 2, error, static_cast<int> (rate))) << error;
     SineSource source (rate, static_cast<int64_t> (rate / 2));
     RenderReport report;
-    ASSERT_TRUE (render (*instance, source, *writer, 256, report, nullptr, error)) << error;
-    ASSERT_TRUE (writer->close (error)) << error;
+    ASSERT_TRUE (render (*instance, source, *output.writer, 256, report, nullptr, error)) << error;
+    ASSERT_TRUE (output.commit (error)) << error;
 
     SF_INFO info;
     auto samples = readWav (path, info);

@@ -164,14 +164,49 @@ INSTANTIATE_TEST_SUITE_P (Rates, SetupRates,
                                              SetupCase {96000.0, false, 96000.0, 0},
                                              SetupCase {192000.0, false, 192000.0, 0}));
 
-TEST (Lifecycle, SetupWithRefusedSampleSizeKeepsTheRest)
+/// The processor with its stored set-up in view.
+struct SetupInView : VMEQ_Processor
 {
-    ProcessorRef p;
-    p->initialize (nullptr);
-    auto setup = makeSetup (96000.0, 100, 7);
-    EXPECT_EQ (p->setupProcessing (setup), kResultFalse);
-    EXPECT_FALSE (p->isOversampling ());
-    EXPECT_EQ (p->getMixBufferSize (), 101u);
+    using VMEQ_Processor::processSetup;
+};
+
+// A set-up with a sample size that is refused answers kResultFalse and changes nothing: not the
+// rate, the oversampling decision, the latency, the work vectors or the stored set-up.
+TEST (Lifecycle, ARefusedSampleSizeChangesNothing)
+{
+    for (bool setUpBefore : {false, true})
+    {
+        SCOPED_TRACE (setUpBefore ? "after a set-up at 48000 Hz" : "as the first set-up");
+        auto* p = new SetupInView;
+        p->initialize (nullptr);
+        if (setUpBefore)
+        {
+            auto good = makeSetup (48000.0, 256, kSample64);
+            ASSERT_EQ (p->setupProcessing (good), kResultOk);
+        }
+        const bool oversampling = p->isOversampling ();
+        const uint32 latency = p->getLatencySamples ();
+        const double internalRate = p->getInternalRate ();
+        const size_t mixSize = p->getMixBufferSize (), magnitudesSize = p->getMagnitudesSize ();
+        const ProcessSetup stored = p->processSetup;
+
+        for (int32 size : {7, -1, 2})
+        {
+            auto refused = makeSetup (96000.0, 100, size);
+            refused.processMode = kOffline;
+            EXPECT_EQ (p->setupProcessing (refused), kResultFalse) << size;
+            EXPECT_EQ (p->isOversampling (), oversampling);
+            EXPECT_EQ (p->getLatencySamples (), latency);
+            EXPECT_EQ (p->getInternalRate (), internalRate);
+            EXPECT_EQ (p->getMixBufferSize (), mixSize);
+            EXPECT_EQ (p->getMagnitudesSize (), magnitudesSize);
+            EXPECT_EQ (p->processSetup.sampleRate, stored.sampleRate);
+            EXPECT_EQ (p->processSetup.maxSamplesPerBlock, stored.maxSamplesPerBlock);
+            EXPECT_EQ (p->processSetup.processMode, stored.processMode);
+            EXPECT_EQ (p->processSetup.symbolicSampleSize, stored.symbolicSampleSize);
+        }
+        p->release ();
+    }
 }
 
 // A rate that is not a positive number would design every band with a division by zero; such

@@ -221,6 +221,8 @@ TEST_P (ProcessIsRealTimeSafe, NoAllocationNoLock)
             fillChanges (changes, v);       // built before arming: the host owns this memory
             block.data.inputParameterChanges = &changes;
             block.inBus.silenceFlags = i % 9 == 4 ? 3 : 0;
+            // Now and then a NaN from the host: the blocks that recover from it are real-time too.
+            block.in[0][100] = i % 5 == 2 ? std::nanf ("") : 0.3f * std::sin (1.0f);
             wide.data.inputParameterChanges = &changes;
             {
                 Armed a;

@@ -6,6 +6,7 @@
 #include "vstgui/lib/cframe.h"
 
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -102,6 +103,52 @@ TEST_F (CurveViewFixture, SpectrumSmoothsPowerGeometrically)
     const float before = view->powers[7];
     view->setSpectrum (silence.data (), 48000.);
     EXPECT_NEAR (view->powers[7], before * a, 1e-6);
+}
+
+// A bin that is NaN, infinite or too large for the float smoothing (its power above FLT_MAX)
+// stays out of it: during its block that bin keeps the value it had, and afterwards it smooths
+// as if the bad block had not carried it; every other bin of the block counts as ever.
+TEST_F (CurveViewFixture, ABadBinDoesNotOutliveItsBlock)
+{
+    const float bads[] = {std::nanf (""), HUGE_VALF, -HUGE_VALF, std::numeric_limits<float>::max (), 1.9e19f,
+                          -1e30f};
+    const int badBins[] = {0, 1000, 2048};
+    const std::vector<float> first (EQCurveView::kNumBins, 0.5f), second (EQCurveView::kNumBins, 0.25f),
+        third (EQCurveView::kNumBins, 0.125f);
+    for (float bad : bads)
+    {
+        SCOPED_TRACE (bad);
+        std::vector<float> spoilt = second;
+        for (int bin : badBins)
+            spoilt[size_t (bin)] = bad;
+        auto hit = makeOwned<EQCurveView> (CRect (0, 0, 600, 300), nullptr, -1, nullptr);
+        auto clean = makeOwned<EQCurveView> (CRect (0, 0, 600, 300), nullptr, -1, nullptr);
+        auto skipped = makeOwned<EQCurveView> (CRect (0, 0, 600, 300), nullptr, -1, nullptr);
+        hit->setSpectrum (first.data (), 48000.);
+        clean->setSpectrum (first.data (), 48000.);
+        skipped->setSpectrum (first.data (), 48000.);
+        const float before = hit->powers[1000];
+
+        hit->setSpectrum (spoilt.data (), 48000.);
+        clean->setSpectrum (second.data (), 48000.);
+        for (int bin : badBins)
+        {
+            EXPECT_EQ (hit->powers[bin], before) << "bin " << bin;
+            EXPECT_EQ (hit->magnitudes[bin], std::sqrt (before)) << "bin " << bin;
+        }
+        EXPECT_EQ (hit->powers[1], clean->powers[1]);
+
+        hit->setSpectrum (third.data (), 48000.);
+        clean->setSpectrum (third.data (), 48000.);
+        skipped->setSpectrum (third.data (), 48000.);
+        for (int i = 0; i < EQCurveView::kNumBins; ++i)
+        {
+            const bool wasBad = i == 0 || i == 1000 || i == 2048;
+            const EQCurveView& expected = wasBad ? *skipped : *clean;
+            ASSERT_EQ (hit->powers[i], expected.powers[i]) << "bin " << i;
+            ASSERT_EQ (hit->magnitudes[i], expected.magnitudes[i]) << "bin " << i;
+        }
+    }
 }
 
 TEST_F (CurveViewFixture, BinFrequenciesSitHalfABinUp)

@@ -14,10 +14,10 @@ std::string parameterList (vmeqhost::PluginInstance& instance)
 {
     struct Row
     {
-        std::string title, unit, range, fallback;
+        std::string title, unit, range, start;
     };
-    std::vector<Row> rows;
-    size_t titleWidth = 5, unitWidth = 4, rangeWidth = 5;
+    std::vector<Row> rows {{"name", "unit", "range", "starts at"}};
+    size_t titleWidth = 0, unitWidth = 0, rangeWidth = 0;
     for (int32 i = 0; i < instance.parameterCount (); ++i)
     {
         ParameterInfo info;
@@ -34,21 +34,27 @@ std::string parameterList (vmeqhost::PluginInstance& instance)
         }
         else
             row.range = instance.parameterText (info.id, 0.0) + " .. " + instance.parameterText (info.id, 1.0);
-        row.fallback = "default " + instance.parameterText (info.id, info.defaultNormalizedValue);
+        row.start = instance.parameterText (info.id, instance.controller ()->getParamNormalized (info.id));
+        const std::string registered = instance.parameterText (info.id, info.defaultNormalizedValue);
+        if (registered != row.start)
+            row.start += " (registered default " + registered + ")";
         if (info.flags & ParameterInfo::kIsReadOnly)
-            row.fallback += ", read-only";
+            row.start += ", read-only";
+        rows.push_back (row);
+    }
+    for (const auto& row : rows)
+    {
         titleWidth = std::max (titleWidth, row.title.size ());
         unitWidth = std::max (unitWidth, row.unit.size ());
         rangeWidth = std::max (rangeWidth, row.range.size ());
-        rows.push_back (row);
     }
-    std::string text = "parameters (--set TITLE=VALUE takes plain values as shown):\n";
+    std::string text = "parameters (--set NAME=VALUE, names and entries in any letter case):\n";
     char line[512];
     for (const auto& row : rows)
     {
         std::snprintf (line, sizeof line, "  %-*s  %-*s  %-*s  %s\n", static_cast<int> (titleWidth), row.title.c_str (),
                        static_cast<int> (unitWidth), row.unit.c_str (), static_cast<int> (rangeWidth),
-                       row.range.c_str (), row.fallback.c_str ());
+                       row.range.c_str (), row.start.c_str ());
         text += line;
     }
     return text;

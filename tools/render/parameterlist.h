@@ -1,6 +1,6 @@
 #pragma once
-// The plug-in's parameters as --help lists them: title, unit, range and default from the
-// controller's own value texts.
+// The plug-in's parameters as --help lists them: title, unit, range or entries, and the value the
+// parameter starts with when the plug-in is created, all from the controller's own value texts.
 
 #include "host/plugininstance.h"
 
@@ -8,8 +8,9 @@
 
 namespace vmeqrender {
 
-/// One line per parameter: "  Band1_Hz   Hz   20.0 .. 41000.0   default 80.0", list parameters
-/// with their entries. [main thread]
+/// One line per parameter: "  Band1_In  Off | On  On (registered default Off)". The starting
+/// value is the controller's after it was given the processor's state, as a host gives it at
+/// insertion; the registered default is named where it differs. [main thread]
 std::string parameterList (vmeqhost::PluginInstance& instance);
 
 } // namespace vmeqrender

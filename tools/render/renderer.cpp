@@ -13,6 +13,11 @@ namespace vmeqrender {
 
 void LevelStats::add (double sample)
 {
+    if (!std::isfinite (sample))
+    {
+        ++nonFinite;
+        return;
+    }
     peak = std::max (peak, std::fabs (sample));
     sumSquares += sample * sample;
     ++samples;
@@ -32,8 +37,9 @@ std::string decibelText (double linear)
 namespace {
 
 template <typename Sample>
-bool renderAs (vmeqhost::PluginInstance& instance, SignalSource& source, WavWriter& writer, int blockSize,
-               RenderReport& report, const ProgressCallback& progress, std::string& error)
+bool renderAs (vmeqhost::PluginInstance& instance, SignalSource& source, SoundFileWriter& writer, int blockSize,
+               RenderReport& report, const ProgressCallback& progress, std::string& error,
+               const std::atomic<bool>* stop)
 {
     const int channels = source.channels ();
     const int64_t total = source.frames ();
@@ -52,6 +58,11 @@ bool renderAs (vmeqhost::PluginInstance& instance, SignalSource& source, WavWrit
 
     while (written < total)
     {
+        if (stop && stop->load ())
+        {
+            error = interruptedText ();
+            return false;
+        }
         const int n = static_cast<int> (std::min<int64_t> (blockSize, total + latency - fed));
         int64_t got = sourceDone ? 0 : source.read (in.data (), n);
         if (got < n)
@@ -72,7 +83,7 @@ bool renderAs (vmeqhost::PluginInstance& instance, SignalSource& source, WavWrit
         processTime += std::chrono::steady_clock::now () - start;
         if (result != kResultOk)
         {
-            error = "process failed at frame " + std::to_string (fed) + ": " + vmeqhost::resultName (result);
+            error = "the plug-in failed to process the audio at frame " + std::to_string (fed);
             return false;
         }
 
@@ -106,8 +117,9 @@ bool renderAs (vmeqhost::PluginInstance& instance, SignalSource& source, WavWrit
 
 } // namespace
 
-bool render (vmeqhost::PluginInstance& instance, SignalSource& source, WavWriter& writer, int blockSize,
-             RenderReport& report, const ProgressCallback& progress, std::string& error)
+bool render (vmeqhost::PluginInstance& instance, SignalSource& source, SoundFileWriter& writer, int blockSize,
+             RenderReport& report, const ProgressCallback& progress, std::string& error,
+             const std::atomic<bool>* stop)
 {
     error.clear ();
     if (!instance.isActive () || blockSize < 1 || blockSize > instance.config ().maxSamplesPerBlock ||
@@ -117,8 +129,8 @@ bool render (vmeqhost::PluginInstance& instance, SignalSource& source, WavWriter
         return false;
     }
     return instance.config ().symbolicSampleSize == kSample64
-               ? renderAs<double> (instance, source, writer, blockSize, report, progress, error)
-               : renderAs<float> (instance, source, writer, blockSize, report, progress, error);
+               ? renderAs<double> (instance, source, writer, blockSize, report, progress, error, stop)
+               : renderAs<float> (instance, source, writer, blockSize, report, progress, error, stop);
 }
 
 } // namespace vmeqrender

@@ -1,11 +1,17 @@
 #pragma once
 // The command line of velmora-render.
 
+#include "cli/exitcodes.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vmeqrender {
+
+using vmeqtools::exitFailure;
+using vmeqtools::exitOk;
+using vmeqtools::exitUsage;
 
 struct RenderOptions
 {
@@ -13,7 +19,9 @@ struct RenderOptions
     /// Empty: render the built-in test signal.
     std::string inputPath;
     std::string outputPath;
-    /// "--set TITLE=VALUE" in the order given: parameter title and plain text value.
+    /// The container (libsndfile major format) that the output's extension names.
+    int outputContainer = 0;
+    /// "--set NAME=VALUE" in the order given: parameter title and the text typed.
     std::vector<std::pair<std::string, std::string>> settings;
     int blockSize = 512;
     bool doublePrecision = false;
@@ -25,12 +33,16 @@ struct RenderOptions
     double seconds = 10.0;
 };
 
-/// Reads argv into options; false with error for a malformed command line. defaultBundle is used
-/// when no --bundle is given.
+/// Reads argv into options; false with error for a malformed command line, an output extension
+/// that cannot be written, or test-signal options given with an input file. defaultBundle is
+/// used when no --bundle is given.
 bool parseCommandLine (int argc, const char* const* argv, const std::string& defaultBundle, RenderOptions& options,
                        std::string& error);
 
-/// The usage text (without the parameter list).
+/// The usage line printed after a usage error.
+std::string usageLine ();
+
+/// The usage text of --help (without the parameter list).
 std::string usageText (const std::string& defaultBundle);
 
 } // namespace vmeqrender

@@ -93,9 +93,42 @@ TEST_F (NestedTree, DragStaysWithThePressedViewOutsideItsRectangle)
     frame->platformOnMouseUp (farAway, kLButton);
     EXPECT_EQ (lower->log, (std::vector<std::string> {"down", "moved", "up"}));
     EXPECT_EQ (lower->points[1], CPoint (145, -35));
-    // After the release, moves go nowhere.
-    frame->platformOnMouseMoved (down, kLButton);
+    // After the release, a move over the upper view is a hover of that view, not of the dragged one.
+    CPoint overUpper (125, 115);
+    frame->platformOnMouseMoved (overUpper, kLButton);
     EXPECT_EQ (lower->log.size (), 3u);
+    EXPECT_EQ (upper->log, (std::vector<std::string> {"moved"}));
+}
+
+TEST_F (NestedTree, MoveWithoutADragReachesTheTopMostViewUnderThePointerWithModifiersOnly)
+{
+    struct Case
+    {
+        CPoint where;
+        MouseRecorderView* NestedTree::*expected;
+        CPoint local;
+    };
+    const Case cases[] = {
+        {{85, 75}, &NestedTree::upper, {35, 35}},
+        {{65, 55}, &NestedTree::lower, {15, 15}},
+    };
+    for (const auto& c : cases)
+    {
+        lower->log.clear ();
+        upper->log.clear ();
+        MouseRecorderView* target = this->*c.expected;
+        target->points.clear ();
+        target->movedButtons.clear ();
+        CPoint where (c.where);
+        EXPECT_EQ (frame->platformOnMouseMoved (where, CButtonState (kLButton | kShift)), kMouseEventHandled);
+        ASSERT_EQ (target->log, (std::vector<std::string> {"moved"}));
+        EXPECT_EQ (target->points[0], c.local);
+        EXPECT_EQ (static_cast<uint32_t> (target->movedButtons[0]), static_cast<uint32_t> (kShift));
+        MouseRecorderView* other = target == upper ? lower : upper;
+        EXPECT_TRUE (other->log.empty ());
+    }
+    CPoint nowhere (10, 10);
+    EXPECT_EQ (frame->platformOnMouseMoved (nowhere, CButtonState ()), kMouseEventNotHandled);
 }
 
 TEST_F (NestedTree, ViewThatNeedsNoFollowUpGetsNoMovesOrUp)
@@ -105,7 +138,9 @@ TEST_F (NestedTree, ViewThatNeedsNoFollowUpGetsNoMovesOrUp)
     EXPECT_EQ (frame->platformOnMouseDown (where, kLButton), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
     frame->platformOnMouseMoved (where, kLButton);
     frame->platformOnMouseUp (where, kLButton);
-    EXPECT_EQ (lower->log, (std::vector<std::string> {"down"}));
+    // No drag follows: the move is a hover (no buttons) and the release goes nowhere.
+    EXPECT_EQ (lower->log, (std::vector<std::string> {"down", "moved"}));
+    EXPECT_EQ (lower->movedButtons[0].getButtonState (), 0u);
 }
 
 TEST_F (NestedTree, CancelGoesToThePressedViewAndEndsTheDrag)

@@ -6,6 +6,7 @@
 #include "vstgui/lib/controls/cbuttons.h"
 #include "vstgui/lib/controls/coptionmenu.h"
 #include "vstgui/lib/controls/cparamdisplay.h"
+#include "vstgui/lib/platform/cairo/offscreen.h"
 #include <gtest/gtest.h>
 
 using namespace VSTGUI;
@@ -213,4 +214,34 @@ TEST (OptionMenu, WithoutAFrameAClickStepsToTheNextEntryAndWraps)
     EXPECT_FALSE (menu->setCurrent (5));
     EXPECT_TRUE (menu->setCurrent (1));
     EXPECT_EQ (menu->getCurrentIndex (), 1);
+}
+
+TEST_F (MenuInFrame, TheOpenListHighlightsTheEntryUnderThePointerAndChoosesNothing)
+{
+    CPoint p (50, 30);
+    frame->platformOnMouseDown (p, kLButton);
+    ASSERT_TRUE (menu->isPopupOpen ());
+    // A pixel right of the titles, inside the list's border (x 20..100, rows from y 40).
+    const CCoord rowHeight = menu->getFont ()->getSize () + 8.;
+    auto rowPixel = [&] (int row) {
+        return renderViewToImage (frame).getPixel (94, static_cast<int32_t> (40 + (row + 0.5) * rowHeight));
+    };
+    const CColor plain = rowPixel (2);
+    EXPECT_EQ (rowPixel (1), plain);
+
+    CPoint overThird (50, 40 + 2.5 * rowHeight);
+    EXPECT_EQ (frame->platformOnMouseMoved (overThird, CButtonState ()), kMouseEventHandled);
+    EXPECT_NE (rowPixel (2), plain);
+    EXPECT_EQ (rowPixel (1), plain);
+    CPoint overSecond (50, 40 + 1.5 * rowHeight);
+    frame->platformOnMouseMoved (overSecond, CButtonState ());
+    EXPECT_NE (rowPixel (1), plain);
+    EXPECT_EQ (rowPixel (2), plain);
+    CPoint outside (190, 190);
+    frame->platformOnMouseMoved (outside, CButtonState ());
+    EXPECT_EQ (rowPixel (1), plain);
+
+    EXPECT_TRUE (menu->isPopupOpen ());
+    EXPECT_TRUE (listener.calls.empty ());
+    EXPECT_EQ (menu->getCurrentIndex (), 0);
 }

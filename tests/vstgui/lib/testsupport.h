@@ -70,10 +70,11 @@ public:
         points.push_back (where);
         return downResult;
     }
-    CMouseEventResult onMouseMoved (CPoint& where, const CButtonState&) override
+    CMouseEventResult onMouseMoved (CPoint& where, const CButtonState& buttons) override
     {
         log.push_back ("moved");
         points.push_back (where);
+        movedButtons.push_back (buttons);
         return kMouseEventHandled;
     }
     CMouseEventResult onMouseUp (CPoint& where, const CButtonState&) override
@@ -97,6 +98,7 @@ public:
     CMouseEventResult downResult;
     std::vector<std::string> log;
     std::vector<CPoint> points;
+    std::vector<CButtonState> movedButtons;
 };
 
 /// An editor that reports a fixed knob mode.

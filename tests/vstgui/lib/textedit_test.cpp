@@ -1,5 +1,6 @@
-// The text edit's inline text field: typing, caret keys, Return commits, Escape discards, the loss
-// of focus commits, and the string-to-value and value-to-string functions.
+// The text edit's inline text field: it opens with the whole text selected, typing replaces the
+// selection, the caret keys collapse, move or (with Shift) extend it, Return commits, Escape
+// discards, the loss of focus commits, and the string-to-value and value-to-string functions.
 
 #include "testsupport.h"
 #include "vstgui/lib/cframe.h"
@@ -32,9 +33,10 @@ struct TextEditInFrame : ::testing::Test
             EXPECT_TRUE (e.consumed);
         }
     }
-    void press (VirtualKey key)
+    void press (VirtualKey key, Modifiers modifiers = {})
     {
         auto e = keyDown (key);
+        e.modifiers = modifiers;
         frame->platformOnEvent (e);
     }
     std::string fieldText () const { return edit->getPlatformTextEdit ()->getText ().getString (); }
@@ -47,46 +49,90 @@ struct TextEditInFrame : ::testing::Test
 };
 } // namespace
 
-TEST_F (TextEditInFrame, TakeFocusOpensTheFieldWithTheTextAndTellsTheWindow)
+TEST_F (TextEditInFrame, TakeFocusOpensTheFieldWithTheWholeTextSelectedAndTellsTheWindow)
 {
     edit->takeFocus ();
     ASSERT_NE (edit->getPlatformTextEdit (), nullptr);
     EXPECT_EQ (frame->getFocusView (), edit);
     EXPECT_EQ (fieldText (), "1.00");
-    EXPECT_EQ (edit->getPlatformTextEdit ()->getCaret (), 4u);
+    const InlineTextEdit& field = *edit->getPlatformTextEdit ();
+    EXPECT_EQ (field.getSelectionStart (), 0u);
+    EXPECT_EQ (field.getSelectionEnd (), 4u);
+    EXPECT_EQ (field.getCaret (), 4u);
     ASSERT_EQ (platform.openedAt.size (), 1u);
     EXPECT_EQ (platform.openedAt[0], CRect (10, 10, 110, 30));
 }
 
-TEST_F (TextEditInFrame, EditingKeysWorkOnTheCaret)
+TEST_F (TextEditInFrame, TypingReplacesTheSelectionAndCaretKeysWorkAsOnTheDesktop)
 {
+    const Modifiers shift (ModifierKey::Shift);
+    struct Key
+    {
+        VirtualKey key;
+        Modifiers modifiers;
+    };
     struct Case
     {
-        std::vector<VirtualKey> keysBefore;
+        const char* name;
+        std::vector<Key> keysBefore; // after opening on "1.00", all selected
         const char* typedText;
         const char* expected;
+        size_t caret;
     };
     const Case cases[] = {
-        {{VirtualKey::Back, VirtualKey::Back, VirtualKey::Back, VirtualKey::Back}, "250", "250"},
-        {{VirtualKey::Home}, "-", "-1.00"},
-        {{VirtualKey::Left, VirtualKey::Left, VirtualKey::Delete}, "5", "1.50"},
-        {{VirtualKey::Home, VirtualKey::Right, VirtualKey::Back, VirtualKey::End}, "k", ".00k"},
-        {{VirtualKey::Home, VirtualKey::Back, VirtualKey::End, VirtualKey::Delete}, "", "1.00"},
+        {"typing replaces all", {}, "-6", "-6", 2},
+        {"Back removes the selection", {{VirtualKey::Back, {}}}, "250", "250", 3},
+        {"Delete removes the selection", {{VirtualKey::Delete, {}}}, "7", "7", 1},
+        {"Left collapses to the start", {{VirtualKey::Left, {}}}, "-", "-1.00", 1},
+        {"Right collapses to the end", {{VirtualKey::Right, {}}}, "k", "1.00k", 5},
+        {"Home collapses to the start", {{VirtualKey::Home, {}}}, "+", "+1.00", 1},
+        {"End collapses to the end", {{VirtualKey::End, {}}}, "0", "1.000", 5},
+        {"then Left moves one character", {{VirtualKey::End, {}}, {VirtualKey::Left, {}}, {VirtualKey::Left, {}},
+                                           {VirtualKey::Delete, {}}}, "5", "1.50", 3},
+        {"then Back and Delete take one character", {{VirtualKey::Home, {}}, {VirtualKey::Right, {}},
+                                                    {VirtualKey::Back, {}}, {VirtualKey::End, {}},
+                                                    {VirtualKey::Delete, {}}}, "k", ".00k", 4},
+        {"Shift+Left shrinks the selection", {{VirtualKey::Left, shift}}, "x", "x0", 1},
+        {"Shift+Home selects to the start", {{VirtualKey::End, {}}, {VirtualKey::Left, {}},
+                                             {VirtualKey::Home, shift}}, "2", "20", 1},
+        {"Shift+Right selects a character", {{VirtualKey::Home, {}}, {VirtualKey::Right, shift}}, "3", "3.00", 1},
+        {"Shift+End selects to the end", {{VirtualKey::Home, {}}, {VirtualKey::Right, {}},
+                                          {VirtualKey::End, shift}}, "5", "15", 2},
     };
     for (const auto& c : cases)
     {
         edit->takeFocus ();
-        for (auto key : c.keysBefore)
-            press (key);
+        for (const auto& k : c.keysBefore)
+            press (k.key, k.modifiers);
         type (c.typedText);
-        EXPECT_EQ (fieldText (), c.expected) << c.expected;
+        EXPECT_EQ (fieldText (), c.expected) << c.name;
+        EXPECT_EQ (edit->getPlatformTextEdit ()->getCaret (), c.caret) << c.name;
         press (VirtualKey::Escape);
+        EXPECT_EQ (std::string (edit->getText ()), "1.00") << c.name;
     }
+}
+
+TEST_F (TextEditInFrame, ControlASelectsAllAgain)
+{
+    edit->takeFocus ();
+    press (VirtualKey::End);
+    auto selectAll = typed (U'a');
+    selectAll.modifiers = Modifiers (ModifierKey::Control);
+    frame->platformOnEvent (selectAll);
+    EXPECT_TRUE (selectAll.consumed);
+    type ("9");
+    EXPECT_EQ (fieldText (), "9");
+    auto other = typed (U'c');
+    other.modifiers = Modifiers (ModifierKey::Control);
+    frame->platformOnEvent (other);
+    EXPECT_FALSE (other.consumed); // no other shortcut is taken
+    EXPECT_EQ (fieldText (), "9");
 }
 
 TEST_F (TextEditInFrame, MultiByteCharactersAreTypedAndDeletedWhole)
 {
     edit->takeFocus ();
+    press (VirtualKey::End);
     auto micro = typed (U'\u00b5');
     frame->platformOnEvent (micro);
     EXPECT_EQ (fieldText (), "1.00\xc2\xb5");
@@ -96,9 +142,20 @@ TEST_F (TextEditInFrame, MultiByteCharactersAreTypedAndDeletedWhole)
     EXPECT_EQ (fieldText (), "1.00");
 }
 
+TEST_F (TextEditInFrame, TheFieldKeepsItsSelectionWhenTheSameTextIsShownAgain)
+{
+    edit->takeFocus ();
+    edit->setText ("1.00");
+    EXPECT_TRUE (edit->getPlatformTextEdit ()->hasSelection ());
+    edit->setText ("2.00"); // a new text: the caret at its end
+    EXPECT_FALSE (edit->getPlatformTextEdit ()->hasSelection ());
+    EXPECT_EQ (edit->getPlatformTextEdit ()->getCaret (), 4u);
+}
+
 TEST_F (TextEditInFrame, ReturnCommitsInsideOneEdit)
 {
     edit->takeFocus ();
+    press (VirtualKey::End);
     press (VirtualKey::Back);
     type ("5");
     EXPECT_EQ (std::string (edit->getText ()), "1.00"); // nothing committed while typing
@@ -130,6 +187,7 @@ TEST_F (TextEditInFrame, LosingTheFocusCommits)
         listener.calls.clear ();
         edit->setText ("1.00");
         edit->takeFocus ();
+        press (VirtualKey::End);
         type ("1");
         if (std::string (how) == "other view")
             frame->setFocusView (other);

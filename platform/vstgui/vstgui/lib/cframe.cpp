@@ -151,7 +151,16 @@ CMouseEventResult CFrame::platformOnMouseDown (CPoint& where, const CButtonState
 CMouseEventResult CFrame::platformOnMouseMoved (CPoint& where, const CButtonState& buttons)
 {
     CPoint p (where);
-    return onMouseMoved (p, buttons);
+    if (getMouseDownView ())
+        return onMouseMoved (p, buttons);
+    // No drag: the pointer hovers. The top-most view under it hears of the move with the
+    // modifiers only (as VSTGUI's frame tells the view under the mouse), so that an open popup
+    // list can highlight the entry under the pointer.
+    SharedPointer<CView> hovered (getViewAt (p, true));
+    if (!hovered)
+        return kMouseEventNotHandled;
+    hovered->frameToLocal (p);
+    return hovered->onMouseMoved (p, CButtonState (buttons.getModifierState ()));
 }
 
 CMouseEventResult CFrame::platformOnMouseUp (CPoint& where, const CButtonState& buttons)

@@ -82,6 +82,8 @@ public:
 
     // Input from the platform, in device pixels [UI thread]
     CMouseEventResult platformOnMouseDown (CPoint& where, const CButtonState& buttons);
+    /// During a drag to the view that took the press; otherwise to the top-most view under the
+    /// pointer, with the modifiers only.
     CMouseEventResult platformOnMouseMoved (CPoint& where, const CButtonState& buttons);
     CMouseEventResult platformOnMouseUp (CPoint& where, const CButtonState& buttons);
     CMouseEventResult platformOnMouseCancel ();

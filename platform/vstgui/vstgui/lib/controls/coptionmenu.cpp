@@ -9,7 +9,7 @@ namespace VSTGUI {
 
 //------------------------------------------------------------------------------------------------
 /** The popup list of an open COptionMenu: a transparent view over the whole frame that draws the
-    list below the menu and takes the next click. */
+    list below the menu, highlights the entry under the pointer and takes the next click. */
 class OptionMenuPopupView : public CView
 {
 public:
@@ -24,6 +24,14 @@ public:
     CCoord itemHeight () const
     {
         return menu && menu->getNbEntries () > 0 ? listRect.getHeight () / menu->getNbEntries () : 1.;
+    }
+
+    /// The entry under where, or -1 (outside the list).
+    int32_t entryAt (const CPoint& where) const
+    {
+        if (!menu || !listRect.pointInside (where))
+            return -1;
+        return std::min (static_cast<int32_t> ((where.y - listRect.top) / itemHeight ()), menu->getNbEntries () - 1);
     }
 
     void draw (CDrawContext* context) override
@@ -50,6 +58,16 @@ public:
                 continue;
             }
             CColor textColor = menu->getFontColor ();
+            if (i == hovered && i != current && item->isEnabled ())
+            {
+                // The entry under the pointer: the font colour, faint, behind its title.
+                CRect highlight (row);
+                highlight.inset (1., 1.);
+                CColor hover = menu->getFontColor ();
+                hover.alpha = static_cast<uint8_t> (hover.alpha * 0.25);
+                context->setFillColor (hover);
+                context->drawRect (highlight, kDrawFilled);
+            }
             if (i == current)
             {
                 // The current entry inverted: font colour as its background.
@@ -72,9 +90,7 @@ public:
     {
         SharedPointer<OptionMenuPopupView> guard (this);
         COptionMenu* target = menu;
-        int32_t chosen = -1;
-        if (target && buttons.isLeftButton () && listRect.pointInside (where))
-            chosen = static_cast<int32_t> ((where.y - listRect.top) / itemHeight ());
+        const int32_t chosen = buttons.isLeftButton () ? entryAt (where) : -1;
         if (target)
         {
             target->closePopup ();
@@ -84,11 +100,26 @@ public:
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
 
+    /// The pointer moving over the open list (the frame passes moves without a drag to the view
+    /// under the pointer): the entry under it is highlighted.
+    CMouseEventResult onMouseMoved (CPoint& where, const CButtonState& buttons) override
+    {
+        (void)buttons;
+        const int32_t under = entryAt (where);
+        if (under != hovered)
+        {
+            hovered = under;
+            invalidRect (listRect);
+        }
+        return kMouseEventHandled;
+    }
+
     void onMouseWheelEvent (MouseWheelEvent& event) override { event.consumed = true; }
 
 private:
     CRect listRect;
     COptionMenu* menu;
+    int32_t hovered {-1};
 };
 
 //------------------------------------------------------------------------------------------------

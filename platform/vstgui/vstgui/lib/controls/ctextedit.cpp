@@ -39,66 +39,100 @@ std::string encodeUTF8 (char32_t c)
 } // namespace
 
 //------------------------------------------------------------------------------------------------
-InlineTextEdit::InlineTextEdit (const UTF8String& text) : text (text), caret (text.length ()) {}
+InlineTextEdit::InlineTextEdit (const UTF8String& text) : text (text), caret (text.length ()), anchor (caret) {}
 
 void InlineTextEdit::setText (const UTF8String& newText)
 {
+    if (newText == text)
+        return;
     text = newText;
+    caret = anchor = text.length ();
+}
+
+void InlineTextEdit::selectAll ()
+{
+    anchor = 0;
     caret = text.length ();
+}
+
+size_t InlineTextEdit::previousBoundary (size_t offset) const
+{
+    const std::string& s = text.getString ();
+    while (offset > 0)
+    {
+        --offset;
+        if (!isContinuationByte (s[offset]))
+            break;
+    }
+    return offset;
+}
+
+size_t InlineTextEdit::nextBoundary (size_t offset) const
+{
+    const std::string& s = text.getString ();
+    while (offset < s.size ())
+    {
+        ++offset;
+        if (offset == s.size () || !isContinuationByte (s[offset]))
+            break;
+    }
+    return offset;
+}
+
+void InlineTextEdit::moveCaret (size_t offset, bool extend)
+{
+    caret = offset;
+    if (!extend)
+        anchor = caret;
+}
+
+void InlineTextEdit::replaceSelection (const std::string& bytes)
+{
+    std::string s = text.getString ();
+    const size_t start = getSelectionStart ();
+    s.replace (start, getSelectionEnd () - start, bytes);
+    text = s;
+    caret = anchor = start + bytes.size ();
 }
 
 bool InlineTextEdit::handleEditKey (const KeyboardEvent& event)
 {
     if (event.type != EventType::KeyDown)
         return false;
-    std::string s = text.getString ();
+    const bool extend = event.modifiers.has (ModifierKey::Shift);
     switch (event.virt)
     {
         case VirtualKey::Back:
-            if (caret > 0)
-            {
-                size_t start = caret - 1;
-                while (start > 0 && isContinuationByte (s[start]))
-                    --start;
-                s.erase (start, caret - start);
-                caret = start;
-                text = s;
-            }
+            if (!hasSelection ())
+                anchor = previousBoundary (caret);
+            replaceSelection ({});
             return true;
         case VirtualKey::Delete:
-            if (caret < s.size ())
-            {
-                size_t end = caret + 1;
-                while (end < s.size () && isContinuationByte (s[end]))
-                    ++end;
-                s.erase (caret, end - caret);
-                text = s;
-            }
+            if (!hasSelection ())
+                anchor = nextBoundary (caret);
+            replaceSelection ({});
             return true;
         case VirtualKey::Left:
-            while (caret > 0)
-            {
-                --caret;
-                if (!isContinuationByte (s[caret]))
-                    break;
-            }
+            moveCaret (hasSelection () && !extend ? getSelectionStart () : previousBoundary (caret), extend);
             return true;
         case VirtualKey::Right:
-            while (caret < s.size ())
-            {
-                ++caret;
-                if (caret == s.size () || !isContinuationByte (s[caret]))
-                    break;
-            }
+            moveCaret (hasSelection () && !extend ? getSelectionEnd () : nextBoundary (caret), extend);
             return true;
-        case VirtualKey::Home: caret = 0; return true;
-        case VirtualKey::End: caret = s.size (); return true;
+        case VirtualKey::Home: moveCaret (0, extend); return true;
+        case VirtualKey::End: moveCaret (text.length (), extend); return true;
         case VirtualKey::Space:
         case VirtualKey::None: break;
         default: return false;
     }
-    if (event.modifiers.has (ModifierKey::Control) || event.modifiers.has (ModifierKey::Super))
+    if (event.modifiers.has (ModifierKey::Super))
         return false;
+    if (event.modifiers.has (ModifierKey::Control))
+    {
+        if (event.character != U'a' && event.character != U'A')
+            return false;
+        selectAll ();
+        return true;
+    }
     char32_t c = event.character;
     if (event.virt == VirtualKey::Space && c == 0)
         c = U' ';
@@ -107,9 +141,7 @@ bool InlineTextEdit::handleEditKey (const KeyboardEvent& event)
     const std::string bytes = encodeUTF8 (c);
     if (bytes.empty ())
         return false;
-    s.insert (caret, bytes);
-    caret += bytes.size ();
-    text = s;
+    replaceSelection (bytes);
     return true;
 }
 
@@ -176,7 +208,9 @@ void CTextEdit::takeFocus ()
 {
     if (textField)
         return;
+    // The whole text selected, as a desktop field opens: typing replaces it.
     textField = std::make_unique<InlineTextEdit> (getText ());
+    textField->selectAll ();
     CFrame* frame = getFrame ();
     if (frame && frame->getFocusView () != this)
         frame->setFocusView (this); // calls takeFocus again, which returns above
@@ -291,18 +325,33 @@ void CTextEdit::draw (CDrawContext* context)
         x = r.left + (r.getWidth () - textWidth) / 2.;
     else if (horiTxtAlign == kRightText)
         x = r.right - textWidth;
+    auto offsetX = [&] (size_t offset) { return x + context->getStringWidth (typed.substr (0, offset)); };
+    const CCoord lineHeight = std::min<CCoord> (r.getHeight (), font ? font->getSize () + 4. : r.getHeight ());
+    const CCoord midY = r.top + r.getHeight () / 2.;
+    context->setDrawMode (kAliasing);
+    if (textField->hasSelection ())
+    {
+        // The selection behind the text: the font colour, faint.
+        CColor selection = fontColor;
+        selection.alpha = static_cast<uint8_t> (selection.alpha * 0.35);
+        context->setFillColor (selection);
+        context->drawRect (CRect (offsetX (textField->getSelectionStart ()), midY - lineHeight / 2.,
+                                  offsetX (textField->getSelectionEnd ()), midY + lineHeight / 2.),
+                           kDrawFilled);
+    }
     context->setFontColor (fontColor);
     context->drawString (typed, CRect (x, r.top, x + textWidth + 1., r.bottom), kLeftText, antialias);
 
-    // Caret and a frame in the font colour show that the field is open.
-    const CCoord caretX = x + context->getStringWidth (typed.substr (0, textField->getCaret ()));
-    context->setDrawMode (kAliasing);
+    // A frame in the font colour shows that the field is open; the caret shows while nothing is
+    // selected.
     context->setLineWidth (1.);
     context->setLineStyle (kLineSolid);
     context->setFrameColor (fontColor);
-    const CCoord caretHeight = std::min<CCoord> (r.getHeight (), font ? font->getSize () + 4. : r.getHeight ());
-    const CCoord midY = r.top + r.getHeight () / 2.;
-    context->drawLine ({caretX, midY - caretHeight / 2.}, {caretX, midY + caretHeight / 2.});
+    if (!textField->hasSelection ())
+    {
+        const CCoord caretX = offsetX (textField->getCaret ());
+        context->drawLine ({caretX, midY - lineHeight / 2.}, {caretX, midY + lineHeight / 2.});
+    }
     context->drawRect (getViewSize (), kDrawStroked);
     setDirty (false);
 }

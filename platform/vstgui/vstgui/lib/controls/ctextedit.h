@@ -1,6 +1,7 @@
 #pragma once
 // CTextEdit: a label the user can type into. takeFocus opens an inline text field that the
-// control draws itself (text, caret); the frame sends keys to it while it is open. Return or the
+// control draws itself (text, selection, caret) with the whole text selected, so that typing
+// replaces it; the frame sends keys to it while it is open. Return or the
 // loss of focus commits the typed text, Escape discards it.
 //
 // Committing: when the typed text differs from the control's text, beginEdit, setText (through
@@ -8,30 +9,52 @@
 // endEdit.
 
 #include "vstgui/lib/controls/ctextlabel.h"
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 namespace VSTGUI {
 
 //------------------------------------------------------------------------------------------------
-/** The inline text field of an open CTextEdit: the typed text and the caret (a byte offset into
-    the UTF-8 text, always on a character boundary). Platform-free. */
+/** The inline text field of an open CTextEdit: the typed text, the caret and the selection (byte
+    offsets into the UTF-8 text, always on character boundaries). The selection runs from the
+    anchor to the caret; it is empty when the two meet. Platform-free. */
 class InlineTextEdit
 {
 public:
+    /// The caret at the end of text, nothing selected.
     explicit InlineTextEdit (const UTF8String& text);
 
     const UTF8String& getText () const { return text; }
-    /// Replaces the text and puts the caret at its end.
+    /// Replaces a different text and puts the caret at its end, nothing selected; the same text
+    /// keeps the caret and the selection.
     void setText (const UTF8String& newText);
     size_t getCaret () const { return caret; }
-    /// Typing and caret keys: characters insert at the caret, Back deletes before it, Delete after
-    /// it, Left/Right/Home/End move it. Returns true (and leaves the event alone) when handled.
+    /// The selected bytes [getSelectionStart, getSelectionEnd); equal when nothing is selected.
+    size_t getSelectionStart () const { return std::min (anchor, caret); }
+    size_t getSelectionEnd () const { return std::max (anchor, caret); }
+    bool hasSelection () const { return anchor != caret; }
+    /// Selects the whole text, the caret at its end.
+    void selectAll ();
+    /// Typing and caret keys as a desktop text field has them: a character replaces the selection
+    /// (or inserts at the caret); Back and Delete remove the selection, else the character before
+    /// or after the caret; Left/Right/Home/End move the caret and collapse the selection (Left and
+    /// Right to its start and end), with Shift they extend it; Control+A selects all. Returns true
+    /// (and leaves the event alone) when handled.
     bool handleEditKey (const KeyboardEvent& event);
 
 private:
+    /// Replaces the selected bytes (none: inserts at the caret); the caret after them.
+    void replaceSelection (const std::string& bytes);
+    /// The character boundary before or after offset.
+    size_t previousBoundary (size_t offset) const;
+    size_t nextBoundary (size_t offset) const;
+    /// Moves the caret to offset; extend keeps the anchor, otherwise the selection collapses there.
+    void moveCaret (size_t offset, bool extend);
+
     UTF8String text;
     size_t caret {0};
+    size_t anchor {0};
 };
 
 //------------------------------------------------------------------------------------------------
@@ -72,7 +95,8 @@ public:
     InlineTextEdit* getPlatformTextEdit () const { return textField.get (); }
 
     // CView
-    /// Opens the text field (and makes the control the frame's focus view).
+    /// Opens the text field with the whole text selected (and makes the control the frame's focus
+    /// view).
     void takeFocus () override;
     /// Closes the text field and commits the typed text.
     void looseFocus () override;

@@ -1,10 +1,9 @@
 // The module's plug-in factory: the one way a host creates the processor and the controller.
-// Compiled into the module (it needs the controller as well), not into the processor library.
-
-#include "processor/vmeq_processor.h"
+// It is the only place that knows both classes; compiled into the module, in no library.
 
 #include "common/uids.h"
 #include "controller/vmeq_controller.h"
+#include "processor/vmeq_processor.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
