@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,7 +28,19 @@ namespace {
 using namespace Steinberg;
 using Clock = std::chrono::steady_clock;
 
-/// The host's own timer on its run loop (its meters, its clock display).
+// The bounds catch a UI thread held for whole seconds by piled-up redraws, not a slow build:
+// code built with the sanitizers draws several times slower, so its bounds are looser.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLongestGapMs = 300;
+constexpr int kFewestChangesPerSecond = 5;
+#else
+constexpr int kLongestGapMs = 100;
+constexpr int kFewestChangesPerSecond = 10;
+#endif
+
+/// The host's own timer on its run loop (its meters, its clock display). A gap between two ticks
+/// counts what held the UI thread apart from this test's own work on it (the audio blocks and the
+/// looks at the screen, which a real host does elsewhere): that is the plug-in's share.
 class HostTimer : public Linux::ITimerHandler
 {
 public:
@@ -35,8 +48,9 @@ public:
     {
         const auto now = Clock::now ();
         if (last != Clock::time_point ())
-            longestGap = std::max (longestGap, now - last);
+            longestGap = std::max (longestGap, now - last - ownWork);
         last = now;
+        ownWork = {};
         ++ticks;
     }
     tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
@@ -49,8 +63,18 @@ public:
     uint32 PLUGIN_API addRef () override { return 1; } // the test owns it
     uint32 PLUGIN_API release () override { return 1; }
 
+    /// Runs work as the test's own, left out of the gaps.
+    template <typename Work>
+    void ownWorkDoes (Work&& work)
+    {
+        const auto begin = Clock::now ();
+        work ();
+        ownWork += Clock::now () - begin;
+    }
+
     Clock::time_point last {};
     Clock::duration longestGap {};
+    Clock::duration ownWork {};
     long ticks = 0;
 };
 
@@ -102,19 +126,22 @@ TEST (FullRateHost, ItsTimerKeepsTickingAndTheSpectrumMovesForTwentySeconds)
     {
         if (now >= nextBlock)
         {
-            for (int32 i = 0; i < config.maxSamplesPerBlock; ++i)
-            {
-                const float s = signal.next ();
-                for (int32 c = 0; c < config.channels; ++c)
-                    buffers.input (c)[i] = s;
-            }
-            instance->process (buffers, config.maxSamplesPerBlock);
+            hostTimer.ownWorkDoes ([&] {
+                for (int32 i = 0; i < config.maxSamplesPerBlock; ++i)
+                {
+                    const float s = signal.next ();
+                    for (int32 c = 0; c < config.channels; ++c)
+                        buffers.input (c)[i] = s;
+                }
+                instance->process (buffers, config.maxSamplesPerBlock);
+            });
             nextBlock += block;
         }
         if (now >= nextLook)
         {
             // 40 looks a second: a spectrum that moves 10 times a second shows at least that often.
-            const uint64_t seen = curvePixels (window->display (), window->pluginWindow ());
+            uint64_t seen = 0;
+            hostTimer.ownWorkDoes ([&] { seen = curvePixels (window->display (), window->pluginWindow ()); });
             const auto second = std::chrono::duration_cast<std::chrono::seconds> (now - start).count ();
             if (seen != shown && second < kSeconds)
                 ++changesPerSecond[size_t (second)];
@@ -125,11 +152,14 @@ TEST (FullRateHost, ItsTimerKeepsTickingAndTheSpectrumMovesForTwentySeconds)
     }
     instance->runLoop ().unregisterTimer (&hostTimer);
 
+    const auto longestGapMs = std::chrono::duration_cast<std::chrono::milliseconds> (hostTimer.longestGap).count ();
+    const int fewestChanges = *std::min_element (changesPerSecond.begin (), changesPerSecond.end ());
+    std::printf ("host timer: %ld ticks, longest gap %lld ms; spectrum changes: at least %d per second\n",
+                 hostTimer.ticks, static_cast<long long> (longestGapMs), fewestChanges);
     EXPECT_GT (hostTimer.ticks, kSeconds * 10); // it ran throughout
-    EXPECT_LT (std::chrono::duration_cast<std::chrono::milliseconds> (hostTimer.longestGap).count (), 100)
-        << "the host's 10 ms timer waited that long";
+    EXPECT_LT (longestGapMs, kLongestGapMs) << "the host's 10 ms timer waited that long";
     for (int s = 0; s < kSeconds; ++s)
-        EXPECT_GE (changesPerSecond[size_t (s)], 10) << "second " << s;
+        EXPECT_GE (changesPerSecond[size_t (s)], kFewestChangesPerSecond) << "second " << s;
     window.reset ();
     EXPECT_TRUE (instance->stop (error)) << error;
 }
