@@ -1,11 +1,15 @@
 // The X11 frame's redraw queue: areas invalidated again and again before a draw (a view that
 // repaints at every idle call while the last draw is still being paced) are drawn once, however
-// many copies arrived, so one draw never grows past one frame's work.
+// many copies arrived, so one draw never grows past one frame's work. And nothing is drawn while
+// the host hides its window (Ardour does when the user closes a plug-in window, and shows the same
+// editor again when it is reopened).
 
 #include "editorfixture.h"
 
 #include "vstgui/lib/cdrawcontext.h"
 #include "vstgui/lib/platform/linux/x11frame.h"
+
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <thread>
@@ -15,6 +19,7 @@ namespace {
 
 using namespace VSTGUI;
 
+/// Fills its area with its colour and counts its draws.
 class CountingView : public CView
 {
 public:
@@ -22,9 +27,12 @@ public:
     void draw (CDrawContext* context) override
     {
         ++draws;
+        context->setFillColor (colour);
+        context->drawRect (getViewSize (), kDrawFilled);
         CView::draw (context);
     }
     int draws = 0;
+    CColor colour = kRedCColor;
 };
 
 /// Takes the frame's descriptors and never calls back: the test drives the frame itself.
@@ -43,7 +51,8 @@ struct QueueCase
     int expectedDraws;   ///< per view
 };
 
-class RedrawQueue : public ::testing::TestWithParam<QueueCase>
+/// A frame with two views in a top-level window of the test's own connection; the test drives it.
+class FrameInWindow : public ::testing::Test
 {
 protected:
     void SetUp () override
@@ -97,6 +106,10 @@ protected:
     std::unique_ptr<X11::Frame> window;
 };
 
+class RedrawQueue : public FrameInWindow, public ::testing::WithParamInterface<QueueCase>
+{
+};
+
 TEST_P (RedrawQueue, EachViewIsDrawnOnceForAllItsCopies)
 {
     const QueueCase& c = GetParam ();
@@ -126,6 +139,53 @@ INSTANTIATE_TEST_SUITE_P (
                        QueueCase {"the same areas a hundred times", 100, CRect (), 1},
                        QueueCase {"pieces inside an area already pending", 20, CRect (5., 5., 40., 30.), 1}),
     [] (const ::testing::TestParamInfo<QueueCase>& info) { return "case" + std::to_string (info.index); });
+
+/// The frame's window pixel at a view's centre as 0xRRGGBB, read by the test's own connection.
+unsigned long pixelAt (Display* display, Window window, const CView& view)
+{
+    const CPoint centre = view.getViewSize ().getCenter ();
+    XImage* image = XGetImage (display, window, static_cast<int> (centre.x), static_cast<int> (centre.y), 1, 1,
+                               AllPlanes, ZPixmap);
+    if (!image)
+        return ~0ul;
+    const unsigned long pixel = XGetPixel (image, 0, 0) & 0xffffff;
+    XDestroyImage (image);
+    return pixel;
+}
+
+TEST_F (FrameInWindow, DrawsNothingWhileTheHostHidesItsWindowAndTheLatestPictureWhenShownAgain)
+{
+    drawWhenAllowed (*first);
+    XUnmapWindow (display, parent);
+    XSync (display, False);
+    first->draws = second->draws = 0;
+    // The view keeps changing (a live spectrum) while nobody can see it: each change is invalidated
+    // and comes at a moment when a draw is allowed. The last one is blue.
+    const CColor colours[] = {kRedCColor, kGreenCColor, kBlueCColor};
+    for (int i = 0; i < 30; ++i)
+    {
+        first->colour = colours[i % 3];
+        first->invalid ();
+        window->handlePendingEvents ();
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    EXPECT_EQ (first->draws, 0) << "drawn into a window that cannot be seen";
+    EXPECT_EQ (second->draws, 0);
+
+    // Shown again: the server's expose brings the last change, drawn once.
+    XMapWindow (display, parent);
+    XSync (display, False);
+    bool shown = false;
+    for (int attempt = 0; attempt < 400 && !shown; ++attempt)
+    {
+        window->handlePendingEvents ();
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        shown = pixelAt (display, window->getWindow (), *first) == 0x0000ff;
+    }
+    EXPECT_TRUE (shown) << "the window shows " << std::hex << pixelAt (display, window->getWindow (), *first)
+                        << " where the view's latest colour belongs";
+    EXPECT_EQ (first->draws, 1);
+}
 
 } // namespace
 } // namespace editortest

@@ -33,7 +33,7 @@ constexpr uint32_t kImageDepth = 24;
 
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             KeyPressMask | KeyReleaseMask | StructureNotifyMask | EnterWindowMask |
-                            LeaveWindowMask | FocusChangeMask;
+                            LeaveWindowMask | FocusChangeMask | VisibilityChangeMask;
 
 uint32_t modifierBits (unsigned int xState)
 {
@@ -279,11 +279,16 @@ bool Frame::succeeded (unsigned int sequence)
     xcb_generic_error_t* e = xcb_request_check (connection, xcb_void_cookie_t {sequence});
     if (!e)
         return true;
-    lastXError = e->error_code;
-    if (e->error_code == kBadWindow || e->error_code == kBadDrawable)
-        windowGone = true;
+    recordError (e->error_code);
     std::free (e);
     return false;
+}
+
+void Frame::recordError (uint8_t code)
+{
+    lastXError = code;
+    if (code == kBadWindow || code == kBadDrawable)
+        windowGone = true;
 }
 
 bool Frame::ensureBackBuffer ()
@@ -376,6 +381,14 @@ void Frame::drawPendingAreas ()
     // the tick itself under a software renderer: pace the drawing so the host stays responsive.
     // What is pending stays pending and is drawn, merged, on a later tick.
     const bool draw = !pendingDraw.empty () && drawStart >= nextDrawAllowed;
+    // A hidden window would cost the host's UI thread as much as a shown one, for nothing.
+    // What is pending waits; nothing wakes us for it until an event says the window is shown.
+    if ((draw || !pendingBlit.empty ()) && !isViewable ())
+    {
+        hidden = !windowGone;
+        return;
+    }
+    hidden = false;
     if (draw)
     {
         const std::vector<CRect> areas = pendingDraw.take ();
@@ -479,6 +492,19 @@ bool Frame::copyInFlight ()
     return false;
 }
 
+bool Frame::isViewable ()
+{
+    xcb_generic_error_t* error = nullptr;
+    auto* attributes =
+        xcb_get_window_attributes_reply (connection, xcb_get_window_attributes (connection, window), &error);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    if (error)
+        recordError (error->error_code);
+    std::free (attributes);
+    std::free (error);
+    return viewable;
+}
+
 uint32_t Frame::buttonStateFor (unsigned int xState, unsigned int button, bool press) const
 {
     uint32_t bits = modifierBits (xState) | heldButtons (xState);
@@ -521,7 +547,8 @@ void Frame::wakeIfNeeded ()
     auto due = now;
     if (XEventsQueued (display, QueuedAfterReading) == 0)
     {
-        if (pendingDraw.empty () && pendingBlit.empty ())
+        // Hidden: the Expose that comes with showing wakes us through the connection.
+        if ((pendingDraw.empty () && pendingBlit.empty ()) || hidden)
             return;
         // A paced draw runs as soon as its turn comes, not a redraw tick later; while the server
         // has not answered the last copy, its answer on the connection wakes us, and this looks
@@ -558,8 +585,13 @@ void Frame::handleEvent (XEvent& event)
         {
             const auto& e = event.xexpose;
             pendingBlit.add (CRect (e.x, e.y, e.x + e.width, e.y + e.height));
+            hidden = false;
             break;
         }
+        case VisibilityNotify:
+        case MapNotify:
+            hidden = false; // shown again (an Expose follows where pixels are missing)
+            break;
         case DestroyNotify:
             if (event.xdestroywindow.window == window)
                 windowGone = true;

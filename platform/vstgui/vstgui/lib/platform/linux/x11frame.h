@@ -12,6 +12,9 @@
 //   loop: a round trip (a draw, a resize) can read events into Xlib's queue where the descriptor
 //   no longer shows them, so the queue is drained after each, or the run loop is woken through
 //   the timer descriptor when that happened outside the event handler.
+// - Nothing is drawn while the window cannot be seen: a host may hide its window and keep the
+//   editor (Ardour does when the user closes a plug-in window). What is invalidated meanwhile
+//   stays pending; the server's Expose when the window is shown again draws it.
 // - Input: mouse buttons, motion, wheel (buttons 4..7) and keys are mapped to the frame's platform
 //   entries; a second press of the same button within kDoubleClickMs and kDoubleClickPixels is a
 //   double-click.
@@ -125,8 +128,12 @@ private:
     void blit (const std::vector<CRect>& areas);
     /// True while the server has not answered the last copy; once it has, records its errors.
     bool copyInFlight ();
+    /// Asks the server (a round trip) whether the window and all its ancestors are mapped.
+    bool isViewable ();
     /// Waits for the server's answer to a checked request; records its error. True without one.
     bool succeeded (unsigned int sequence);
+    /// Keeps an X error's code; a window error means the window is gone.
+    void recordError (uint8_t code);
     /// Asks the run loop to call us at once when events wait in Xlib's queue, or when the
     /// pending draw's turn comes; inside handlePendingEvents, which sees to both, nothing.
     void wakeIfNeeded ();
@@ -140,6 +147,7 @@ private:
     uint32_t window {0};
     uint32_t gc {0}; ///< the graphics context of the copies
     bool windowGone {false};
+    bool hidden {false}; ///< the last look found the window unviewable; an Expose ends it
     int lastXError {0};
     int width {0};
     int height {0};
