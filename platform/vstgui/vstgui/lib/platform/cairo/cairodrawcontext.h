@@ -3,7 +3,10 @@
 // off-screen rendering, an xlib surface in the editor) with the state kept by CDrawContext.
 
 #include "vstgui/lib/cdrawcontext.h"
+#include "vstgui/lib/platform/cairo/drawfingerprint.h"
 #include <cairo.h>
+#include <functional>
+#include <vector>
 
 namespace VSTGUI {
 
@@ -16,6 +19,36 @@ public:
     ~CairoDrawContext () noexcept override;
 
     cairo_t* getCairo () const { return cr; }
+
+    /// [UI thread] Paths of one contour that no vertical line crosses more than twice (the
+    /// spectrum's region) are filled with the exact area they cover of each pixel (on, the
+    /// default) or, off, by cairo's own rasteriser, the reference they are held to.
+    void setExactFills (bool on) { exactFills = on; }
+
+    /// The drawing calls of a redraw, held to be painted later, and their fingerprint.
+    class Recording
+    {
+    public:
+        const DrawFingerprint& getFingerprint () const { return fingerprint; }
+
+    private:
+        friend class CairoDrawContext;
+        struct Call
+        {
+            State state;
+            CGraphicsTransform transform;
+            std::function<void (CairoDrawContext&)> paint;
+        };
+        std::vector<Call> calls;
+        DrawFingerprint fingerprint;
+    };
+    /// [UI thread] From now on the context paints nothing: each drawing call is kept in
+    /// recording with what it draws with (nullptr paints again). Text is still measured and
+    /// paths are still made as when painting. recording must outlive that use.
+    void recordInto (Recording* recording) { this->recording = recording; }
+    /// [UI thread] Paints the calls of recording, as they would have painted when made; the
+    /// context's own settings are left as they were.
+    void paint (const Recording& recording);
 
     using CDrawContext::drawLine;
     void drawLine (const LinePair& line) override;
@@ -38,6 +71,27 @@ public:
                            CGraphicsTransform* transformation = nullptr) override;
 
 private:
+    enum class Call : uint32_t
+    {
+        line,
+        polygon,
+        rect,
+        arc,
+        ellipse,
+        point,
+        bitmap,
+        clear,
+        stringInRect,
+        stringAtPoint,
+        path
+    };
+    /// When recording: keeps paint (which makes the call again) with the settings it draws
+    /// with, folds the call, the settings and values into the fingerprint, and answers true (the
+    /// call then paints nothing). False when painting.
+    template <typename Paint, typename... Values>
+    bool recorded (Call call, Paint&& paint, const Values&... values);
+    void addState (DrawFingerprint& fingerprint) const;
+
     /// Saves cairo, applies clip and transform; false when there is nothing to draw on.
     bool begin ();
     void end ();
@@ -46,10 +100,15 @@ private:
     void applyFont ();
     void strokeOrFill (CDrawStyle style);
     void addPathElements (const CGraphicsPath& path);
+    /// Fills a path of one contour that no vertical line crosses more than twice with the exact
+    /// area it covers of each pixel (MonotoneFill); false, nothing painted, for any other path.
+    bool fillMonotone (const CGraphicsPath& path);
     /// Offset from a snapped device coordinate to the centre of an aliased line (half its width).
     double pixelOffset () const;
 
     cairo_t* cr;
+    Recording* recording {nullptr};
+    bool exactFills {true};
 };
 
 } // namespace VSTGUI

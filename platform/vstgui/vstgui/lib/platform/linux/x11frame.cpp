@@ -328,6 +328,7 @@ bool Frame::setSize (const CRect& newSize)
         return true;
     width = w;
     height = h;
+    painted.clear ();
     if (!ensureBackBuffer ())
         return false;
     // The new size is drawn whole, at once: nothing of the old picture fits it.
@@ -382,21 +383,28 @@ void Frame::drawPendingAreas ()
         // The frame's own list holds the same areas.
         frame->takeDirtyRects ();
         cairo_t* cr = cairo_create (backBuffer);
+        for (const auto& area : areas)
         {
+            // The views' calls for this area, recorded: calls that match the ones whose pixels
+            // the back buffer holds there would paint the same pixels.
             auto context = makeOwned<CairoDrawContext> (cr, CRect (0., 0., width, height));
-            for (const auto& area : areas)
-            {
-                cairo_save (cr);
-                cairo_rectangle (cr, area.left, area.top, area.getWidth (), area.getHeight ());
-                cairo_set_source_rgb (cr, 0., 0., 0.);
-                cairo_fill (cr);
-                cairo_restore (cr);
-                frame->platformDrawRect (context, area);
-            }
+            CairoDrawContext::Recording recording;
+            context->recordInto (&recording);
+            frame->platformDrawRect (context, area);
+            context->recordInto (nullptr);
+            const DrawFingerprint& fingerprint = recording.getFingerprint ();
+            if (holdsPixelsOf (area, fingerprint))
+                continue;
+            cairo_save (cr);
+            cairo_rectangle (cr, area.left, area.top, area.getWidth (), area.getHeight ());
+            cairo_set_source_rgb (cr, 0., 0., 0.);
+            cairo_fill (cr);
+            cairo_restore (cr);
+            context->paint (recording);
+            paintedArea (area, fingerprint);
+            pendingBlit.add (area);
         }
         cairo_destroy (cr);
-        for (const auto& area : areas)
-            pendingBlit.add (area);
     }
     if (!pendingBlit.empty ())
         blit (pendingBlit.take ());
@@ -409,6 +417,29 @@ void Frame::drawPendingAreas ()
         wholeWindowDue = false;
     }
     wakeIfNeeded ();
+}
+
+bool Frame::holdsPixelsOf (const CRect& area, const DrawFingerprint& fingerprint) const
+{
+    for (const auto& p : painted)
+        if (p.area == area)
+            return p.fingerprint.matches (fingerprint);
+    return false;
+}
+
+void Frame::paintedArea (const CRect& area, const DrawFingerprint& fingerprint)
+{
+    // Areas painted over in part no longer hold the pixels of their calls (an edge pixel that
+    // two areas share counts for both).
+    const CRect touched = CRect (area).makeIntegral ();
+    painted.erase (std::remove_if (painted.begin (), painted.end (),
+                                   [&] (const PaintedArea& p) {
+                                       return CRect (p.area).makeIntegral ().rectOverlap (touched);
+                                   }),
+                   painted.end ());
+    if (painted.size () >= kPaintedAreas)
+        painted.erase (painted.begin ());
+    painted.push_back ({area, fingerprint});
 }
 
 void Frame::blit (const std::vector<CRect>& areas)

@@ -4,7 +4,9 @@
 // - Drawing is double-buffered: dirty areas are drawn into a cairo image surface of the window's
 //   size, then copied to the window (PutImage), one copy in flight at a time: the UI thread does
 //   not wait for the server, and a slow server is not sent frames it cannot show. Expose events
-//   only copy. Invalid areas merge, and one draw serves everything pending; a draw that took t
+//   only copy. An area whose views make the same drawing calls as when the back buffer's pixels
+//   there were painted (the curve between two display blocks) is neither painted nor copied
+//   again. Invalid areas merge, and one draw serves everything pending; a draw that took t
 //   keeps the next one t away, so drawing takes at most half of the UI thread that the host's own
 //   interface shares. A draw held back so runs as soon as its turn comes (a timer descriptor on
 //   the run loop), not a tick later.
@@ -27,6 +29,7 @@
 #include "vstgui/lib/cinvalidrectlist.h"
 #include "vstgui/lib/cpoint.h"
 #include "vstgui/lib/crect.h"
+#include "vstgui/lib/platform/cairo/drawfingerprint.h"
 #include "vstgui/lib/platform/iplatformframe.h"
 
 #include <chrono>
@@ -88,6 +91,8 @@ public:
     /// The code of the last X error our requests met (3 BadWindow, 9 BadDrawable, ...), or 0.
     int getLastXError () const { return lastXError; }
 
+    /// [UI thread] The server has not yet done the last copy to the window.
+    bool copyPending () { return copyInFlight (); }
     /// [UI thread] Draws the areas invalidated since the last draw (unless the last draw was too
     /// recent, see above) and shows them.
     void drawPendingAreas ();
@@ -122,6 +127,10 @@ private:
 
     bool open (unsigned long parentWindow, std::string& error);
     bool ensureBackBuffer ();
+    /// The back buffer holds, in exactly this area, the pixels of calls with this fingerprint.
+    bool holdsPixelsOf (const CRect& area, const DrawFingerprint& fingerprint) const;
+    /// Area was just painted by calls with this fingerprint.
+    void paintedArea (const CRect& area, const DrawFingerprint& fingerprint);
     void blit (const std::vector<CRect>& areas);
     /// True while the server has not answered the last copy; once it has, records its errors.
     bool copyInFlight ();
@@ -154,6 +163,14 @@ private:
     std::chrono::steady_clock::time_point nextDrawAllowed {};
     bool wholeWindowDue {false}; ///< the pending draw is the first of this size
     CInvalidRectList pendingBlit;  ///< areas to copy to the window (exposed, or drawn)
+    struct PaintedArea
+    {
+        CRect area;
+        DrawFingerprint fingerprint;
+    };
+    /// The last areas painted, none painted over since: their calls' fingerprints.
+    static constexpr size_t kPaintedAreas = 16;
+    std::vector<PaintedArea> painted;
     bool watching {false};
     bool handling {false}; ///< inside handlePendingEvents
     int wakeFd {-1};       ///< a timerfd the run loop watches
