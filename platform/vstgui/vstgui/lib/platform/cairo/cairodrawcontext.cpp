@@ -79,6 +79,13 @@ bool CairoDrawContext::recorded (Call call, Paint&& paint, const Values&... valu
     return true;
 }
 
+void CairoDrawContext::Recording::clear ()
+{
+    calls.clear ();
+    pathsUsed = 0;
+    fingerprint = DrawFingerprint ();
+}
+
 void CairoDrawContext::paint (const Recording& r)
 {
     Recording* const keep = recording;
@@ -89,7 +96,7 @@ void CairoDrawContext::paint (const Recording& r)
         setState (call.state);
         // The transform stack holds only its identity here: the call's transform is the current one.
         pushTransform (call.transform);
-        call.paint (*this);
+        call.paint (*this, r);
         popTransform ();
     }
     setState (own);
@@ -234,7 +241,7 @@ double CairoDrawContext::pixelOffset () const
 
 void CairoDrawContext::drawLine (const LinePair& line)
 {
-    if (recorded (Call::line, [line] (CairoDrawContext& c) { c.drawLine (line); }, line.first, line.second))
+    if (recorded (Call::line, [line] (CairoDrawContext& c, const Recording&) { c.drawLine (line); }, line.first, line.second))
         return;
     if (!begin ())
         return;
@@ -270,7 +277,7 @@ void CairoDrawContext::drawLines (const LineList& lines)
 
 void CairoDrawContext::drawPolygon (const PointList& points, const CDrawStyle drawStyle)
 {
-    if (recorded (Call::polygon, [points, drawStyle] (CairoDrawContext& c) { c.drawPolygon (points, drawStyle); },
+    if (recorded (Call::polygon, [points, drawStyle] (CairoDrawContext& c, const Recording&) { c.drawPolygon (points, drawStyle); },
                   drawStyle))
     {
         recording->fingerprint.add (points.data (), points.size () * sizeof (CPoint));
@@ -289,7 +296,7 @@ void CairoDrawContext::drawPolygon (const PointList& points, const CDrawStyle dr
 
 void CairoDrawContext::drawRect (const CRect& rect, const CDrawStyle drawStyle)
 {
-    if (recorded (Call::rect, [rect, drawStyle] (CairoDrawContext& c) { c.drawRect (rect, drawStyle); }, rect,
+    if (recorded (Call::rect, [rect, drawStyle] (CairoDrawContext& c, const Recording&) { c.drawRect (rect, drawStyle); }, rect,
                   drawStyle))
         return;
     if (!begin ())
@@ -331,7 +338,7 @@ void CairoDrawContext::drawArc (const CRect& rect, const float startAngle, const
 {
     if (recorded (
             Call::arc,
-            [rect, startAngle, endAngle, drawStyle] (CairoDrawContext& c) {
+            [rect, startAngle, endAngle, drawStyle] (CairoDrawContext& c, const Recording&) {
                 c.drawArc (rect, startAngle, endAngle, drawStyle);
             },
             rect, startAngle, endAngle, drawStyle))
@@ -345,7 +352,7 @@ void CairoDrawContext::drawArc (const CRect& rect, const float startAngle, const
 
 void CairoDrawContext::drawEllipse (const CRect& rect, const CDrawStyle drawStyle)
 {
-    if (recorded (Call::ellipse, [rect, drawStyle] (CairoDrawContext& c) { c.drawEllipse (rect, drawStyle); }, rect,
+    if (recorded (Call::ellipse, [rect, drawStyle] (CairoDrawContext& c, const Recording&) { c.drawEllipse (rect, drawStyle); }, rect,
                   drawStyle))
         return;
     if (!begin ())
@@ -357,7 +364,7 @@ void CairoDrawContext::drawEllipse (const CRect& rect, const CDrawStyle drawStyl
 
 void CairoDrawContext::drawPoint (const CPoint& point, const CColor& color)
 {
-    if (recorded (Call::point, [point, color] (CairoDrawContext& c) { c.drawPoint (point, color); }, point, color))
+    if (recorded (Call::point, [point, color] (CairoDrawContext& c, const Recording&) { c.drawPoint (point, color); }, point, color))
         return;
     if (!begin ())
         return;
@@ -374,7 +381,7 @@ void CairoDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPo
     // The same bitmap object may hold other pixels by the next redraw.
     if (recorded (
             Call::bitmap,
-            [kept = SharedPointer<CBitmap> (bitmap), dest, offset, alpha] (CairoDrawContext& c) {
+            [kept = SharedPointer<CBitmap> (bitmap), dest, offset, alpha] (CairoDrawContext& c, const Recording&) {
                 c.drawBitmap (kept, dest, offset, alpha);
             },
             dest, offset, alpha))
@@ -396,7 +403,7 @@ void CairoDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPo
 
 void CairoDrawContext::clearRect (const CRect& rect)
 {
-    if (recorded (Call::clear, [rect] (CairoDrawContext& c) { c.clearRect (rect); }, rect))
+    if (recorded (Call::clear, [rect] (CairoDrawContext& c, const Recording&) { c.clearRect (rect); }, rect))
         return;
     if (!begin ())
         return;
@@ -411,7 +418,7 @@ void CairoDrawContext::drawString (const UTF8String& string, const CRect& rect, 
 {
     if (recorded (
             Call::stringInRect,
-            [string, rect, hAlign, antialias] (CairoDrawContext& c) { c.drawString (string, rect, hAlign, antialias); },
+            [string, rect, hAlign, antialias] (CairoDrawContext& c, const Recording&) { c.drawString (string, rect, hAlign, antialias); },
             rect, hAlign, antialias))
     {
         recording->fingerprint.add (string.data (), string.length ());
@@ -446,7 +453,7 @@ void CairoDrawContext::drawString (const UTF8String& string, const CPoint& point
 {
     if (recorded (
             Call::stringAtPoint,
-            [string, point, antialias] (CairoDrawContext& c) { c.drawString (string, point, antialias); }, point,
+            [string, point, antialias] (CairoDrawContext& c, const Recording&) { c.drawString (string, point, antialias); }, point,
             antialias))
     {
         recording->fingerprint.add (string.data (), string.length ());
@@ -488,11 +495,11 @@ CGraphicsPath* CairoDrawContext::createGraphicsPath ()
     return CDrawContext::createGraphicsPath ();
 }
 
-void CairoDrawContext::addPathElements (const CGraphicsPath& path)
+void CairoDrawContext::addPathElements (const PathElements& elements, const PathExtras& extras)
 {
     using E = CGraphicsPath::Element;
     LineThinner lines (cr);
-    for (const auto& e : path.getElements ())
+    for (const auto& e : elements)
     {
         const bool line = e.type == E::kLine || e.type == E::kBeginSubpath;
         if (!line)
@@ -507,25 +514,25 @@ void CairoDrawContext::addPathElements (const CGraphicsPath& path)
             case E::kLine: lines.lineTo (e.points[0].x, e.points[0].y); break;
             case E::kBezierCurve:
             {
-                const auto& x = path.getExtra (e);
+                const auto& x = extras[e.extra];
                 cairo_curve_to (cr, x.control1.x, x.control1.y, x.control2.x, x.control2.y, e.points[0].x,
                                 e.points[0].y);
                 break;
             }
             case E::kArc:
             {
-                const auto& x = path.getExtra (e);
+                const auto& x = extras[e.extra];
                 addArcSubpath (cr, x.rect, x.startAngle, x.endAngle, x.clockwise);
                 break;
             }
-            case E::kEllipse: addEllipseSubpath (cr, path.getExtra (e).rect); break;
+            case E::kEllipse: addEllipseSubpath (cr, extras[e.extra].rect); break;
             case E::kRect:
             {
-                const CRect& r = path.getExtra (e).rect;
+                const CRect& r = extras[e.extra].rect;
                 cairo_rectangle (cr, r.left, r.top, r.getWidth (), r.getHeight ());
                 break;
             }
-            case E::kRoundRect: addRoundRectSubpath (cr, path.getExtra (e).rect, path.getExtra (e).radius); break;
+            case E::kRoundRect: addRoundRectSubpath (cr, extras[e.extra].rect, extras[e.extra].radius); break;
             case E::kCloseSubpath: cairo_close_path (cr); break;
         }
         if (!line)
@@ -534,11 +541,10 @@ void CairoDrawContext::addPathElements (const CGraphicsPath& path)
     lines.flush ();
 }
 
-bool CairoDrawContext::fillMonotone (const CGraphicsPath& path)
+bool CairoDrawContext::fillMonotone (const PathElements& elements)
 {
     // One sub-path of straight lines only, in device pixels.
     using E = CGraphicsPath::Element;
-    const auto& elements = path.getElements ();
     if (elements.size () < 3 || elements.front ().type != E::kBeginSubpath)
         return false;
     std::vector<MonotoneFill::Point> points;
@@ -568,37 +574,49 @@ bool CairoDrawContext::fillMonotone (const CGraphicsPath& path)
 
 void CairoDrawContext::drawGraphicsPath (CGraphicsPath* path, PathDrawMode mode, CGraphicsTransform* transformation)
 {
-    if (path && recording)
+    if (!path)
+        return;
+    if (!recording)
     {
-        // The path as it is now (its owner may change it before the recording is painted).
-        SharedPointer<CGraphicsPath> copy = makeOwned<CGraphicsPath> (*path);
-        std::optional<CGraphicsTransform> extra;
-        if (transformation)
-            extra = *transformation;
-        recorded (
-            Call::path,
-            [copy, mode, extra] (CairoDrawContext& c) mutable {
-                c.drawGraphicsPath (copy, mode, extra ? &*extra : nullptr);
-            },
-            mode);
-        DrawFingerprint& f = recording->fingerprint;
-        if (transformation)
-            for (double v : {transformation->m11, transformation->m12, transformation->m21, transformation->m22,
-                             transformation->dx, transformation->dy})
-                f.addValue (v);
-        // Elements are a type, an index and a point: no padding.
-        const auto& elements = path->getElements ();
-        f.add (elements.data (), elements.size () * sizeof (elements[0]));
-        for (const auto& x : path->getExtras ())
-        {
-            for (double v : {x.control1.x, x.control1.y, x.control2.x, x.control2.y, x.rect.left, x.rect.top,
-                             x.rect.right, x.rect.bottom, x.startAngle, x.endAngle, x.radius})
-                f.addValue (v);
-            f.addValue (x.clockwise);
-        }
+        paintPath (path->getElements (), path->getExtras (), mode, transformation);
         return;
     }
-    if (!path || !begin ())
+    Recording& r = *recording;
+    if (r.pathsUsed == r.paths.size ())
+        r.paths.emplace_back ();
+    const size_t copy = r.pathsUsed++;
+    r.paths[copy].elements = path->getElements ();
+    r.paths[copy].extras = path->getExtras ();
+    std::optional<CGraphicsTransform> extra;
+    if (transformation)
+        extra = *transformation;
+    recorded (
+        Call::path,
+        [copy, mode, extra] (CairoDrawContext& c, const Recording& painted) {
+            c.paintPath (painted.paths[copy].elements, painted.paths[copy].extras, mode, extra ? &*extra : nullptr);
+        },
+        mode);
+    DrawFingerprint& f = r.fingerprint;
+    if (transformation)
+        for (double v : {transformation->m11, transformation->m12, transformation->m21, transformation->m22,
+                         transformation->dx, transformation->dy})
+            f.addValue (v);
+    // Elements are a type, an index and a point: no padding.
+    const auto& elements = path->getElements ();
+    f.add (elements.data (), elements.size () * sizeof (elements[0]));
+    for (const auto& x : path->getExtras ())
+    {
+        for (double v : {x.control1.x, x.control1.y, x.control2.x, x.control2.y, x.rect.left, x.rect.top, x.rect.right,
+                         x.rect.bottom, x.startAngle, x.endAngle, x.radius})
+            f.addValue (v);
+        f.addValue (x.clockwise);
+    }
+}
+
+void CairoDrawContext::paintPath (const PathElements& elements, const PathExtras& extras, PathDrawMode mode,
+                                  const CGraphicsTransform* transformation)
+{
+    if (!begin ())
         return;
     cairo_matrix_t saved;
     cairo_get_matrix (cr, &saved);
@@ -609,13 +627,13 @@ void CairoDrawContext::drawGraphicsPath (CGraphicsPath* path, PathDrawMode mode,
                            transformation->dx, transformation->dy);
         cairo_transform (cr, &m);
     }
-    if (exactFills && mode != kPathStroked && getDrawMode ().antiAliasing () && fillMonotone (*path))
+    if (exactFills && mode != kPathStroked && getDrawMode ().antiAliasing () && fillMonotone (elements))
     {
         cairo_set_matrix (cr, &saved);
         end ();
         return;
     }
-    addPathElements (*path);
+    addPathElements (elements, extras);
     cairo_set_matrix (cr, &saved); // line widths in the context's units, not the path's
     if (mode == kPathStroked)
     {

@@ -3,6 +3,7 @@
 // off-screen rendering, an xlib surface in the editor) with the state kept by CDrawContext.
 
 #include "vstgui/lib/cdrawcontext.h"
+#include "vstgui/lib/cgraphicspath.h"
 #include "vstgui/lib/platform/cairo/drawfingerprint.h"
 #include <cairo.h>
 #include <functional>
@@ -25,11 +26,14 @@ public:
     /// default) or, off, by cairo's own rasteriser, the reference they are held to.
     void setExactFills (bool on) { exactFills = on; }
 
-    /// The drawing calls of a redraw, held to be painted later, and their fingerprint.
+    /// The drawing calls of a redraw, held to be painted later, and their fingerprint. Kept from
+    /// one redraw to the next, it keeps the storage of its paths' copies.
     class Recording
     {
     public:
         const DrawFingerprint& getFingerprint () const { return fingerprint; }
+        /// Forgets the calls; keeps the storage.
+        void clear ();
 
     private:
         friend class CairoDrawContext;
@@ -37,9 +41,17 @@ public:
         {
             State state;
             CGraphicsTransform transform;
-            std::function<void (CairoDrawContext&)> paint;
+            std::function<void (CairoDrawContext&, const Recording&)> paint;
+        };
+        /// A path as it was drawn (its owner may change it before the recording is painted).
+        struct PathCopy
+        {
+            std::vector<CGraphicsPath::Element> elements;
+            std::vector<CGraphicsPath::ElementExtra> extras;
         };
         std::vector<Call> calls;
+        std::vector<PathCopy> paths;
+        size_t pathsUsed {0};
         DrawFingerprint fingerprint;
     };
     /// [UI thread] From now on the context paints nothing: each drawing call is kept in
@@ -99,10 +111,14 @@ private:
     void applyLineStyle ();
     void applyFont ();
     void strokeOrFill (CDrawStyle style);
-    void addPathElements (const CGraphicsPath& path);
+    using PathElements = std::vector<CGraphicsPath::Element>;
+    using PathExtras = std::vector<CGraphicsPath::ElementExtra>;
+    void paintPath (const PathElements& elements, const PathExtras& extras, PathDrawMode mode,
+                    const CGraphicsTransform* transformation);
+    void addPathElements (const PathElements& elements, const PathExtras& extras);
     /// Fills a path of one contour that no vertical line crosses more than twice with the exact
     /// area it covers of each pixel (MonotoneFill); false, nothing painted, for any other path.
-    bool fillMonotone (const CGraphicsPath& path);
+    bool fillMonotone (const PathElements& elements);
     /// Offset from a snapped device coordinate to the centre of an aliased line (half its width).
     double pixelOffset () const;
 

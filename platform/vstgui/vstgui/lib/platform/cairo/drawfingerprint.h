@@ -28,13 +28,13 @@ public:
     void markUnrepeatable () { repeatable = false; }
 
     /// Both runs are repeatable and folded in the same calls.
-    bool matches (const DrawFingerprint& other) const
-    {
-        return repeatable && other.repeatable && hash == other.hash && bytes == other.bytes;
-    }
+    bool matches (const DrawFingerprint& other) const;
 
 private:
-    uint64_t hash {0x9e3779b97f4a7c15ull};
+    /// Four independent lanes, 8 bytes each in turn (a path's points hash at the speed of
+    /// memory, not of one multiply after the other); then bytes not yet a whole word.
+    uint64_t lanes[4] {0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0x27d4eb2f165667c5ull};
+    unsigned nextLane {0};
     uint64_t bytes {0};
     bool repeatable {true};
 };

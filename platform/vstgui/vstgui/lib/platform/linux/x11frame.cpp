@@ -388,7 +388,7 @@ void Frame::drawPendingAreas ()
             // The views' calls for this area, recorded: calls that match the ones whose pixels
             // the back buffer holds there would paint the same pixels.
             auto context = makeOwned<CairoDrawContext> (cr, CRect (0., 0., width, height));
-            CairoDrawContext::Recording recording;
+            recording.clear ();
             context->recordInto (&recording);
             frame->platformDrawRect (context, area);
             context->recordInto (nullptr);

@@ -29,7 +29,7 @@
 #include "vstgui/lib/cinvalidrectlist.h"
 #include "vstgui/lib/cpoint.h"
 #include "vstgui/lib/crect.h"
-#include "vstgui/lib/platform/cairo/drawfingerprint.h"
+#include "vstgui/lib/platform/cairo/cairodrawcontext.h"
 #include "vstgui/lib/platform/iplatformframe.h"
 
 #include <chrono>
@@ -168,6 +168,8 @@ private:
         CRect area;
         DrawFingerprint fingerprint;
     };
+    /// The drawing calls of the area being drawn (kept for the storage of their paths).
+    CairoDrawContext::Recording recording;
     /// The last areas painted, none painted over since: their calls' fingerprints.
     static constexpr size_t kPaintedAreas = 16;
     std::vector<PaintedArea> painted;
