@@ -2,7 +2,8 @@
 // repaints at every idle call while the last draw is still being paced) are drawn once, however
 // many copies arrived, so one draw never grows past one frame's work. An area whose views draw
 // what the window already shows is neither painted nor copied again, and one painted over in part
-// by another area's draw is painted afresh.
+// by another area's draw is painted afresh, whether the window takes its copies from memory shared
+// with the server or through the connection.
 
 #include "editorfixture.h"
 
@@ -53,7 +54,8 @@ template <typename TestBase>
 class FrameInWindow : public TestBase
 {
 protected:
-    void openFrame (const CRect& size, std::initializer_list<CView*> views)
+    void openFrame (const CRect& size, std::initializer_list<CView*> views,
+                    X11::Frame::Copies copies = X11::Frame::Copies::sharedMemoryWherePossible)
     {
         display = openDisplay ();
         ASSERT_NE (display, nullptr);
@@ -65,7 +67,7 @@ protected:
         for (CView* view : views)
             frame->addView (view);
         std::string error;
-        window = X11::Frame::create (frame, parent, &loop, error);
+        window = X11::Frame::create (frame, parent, &loop, error, copies);
         ASSERT_NE (window, nullptr) << error;
         frame->open (window.get ());
     }
@@ -154,7 +156,8 @@ public:
     int draws = 0;
 };
 
-class UnchangedRedraw : public FrameInWindow<::testing::Test>
+/// Both ways of copying the back buffer to the window.
+class UnchangedRedraw : public FrameInWindow<::testing::TestWithParam<X11::Frame::Copies>>
 {
 protected:
     void SetUp () override
@@ -162,7 +165,7 @@ protected:
         if (!std::getenv ("DISPLAY"))
             GTEST_SKIP () << "no X display (run under xvfb-run)";
         view = new ColourView (CRect (0., 0., 200., 100.), kRedCColor);
-        openFrame (CRect (0., 0., 200., 100.), {view});
+        openFrame (CRect (0., 0., 200., 100.), {view}, GetParam ());
         // The first picture, once the window is mapped (a copy before that is lost; the expose
         // that follows the mapping copies it again).
         if (!HasFatalFailure ())
@@ -225,7 +228,7 @@ protected:
     ColourView* view = nullptr;
 };
 
-TEST_F (UnchangedRedraw, IsNotPaintedOrCopiedAgainWhileAChangeIs)
+TEST_P (UnchangedRedraw, IsNotPaintedOrCopiedAgainWhileAChangeIs)
 {
     // The window shows what the frame last copied: an unchanged redraw copies nothing over the
     // scribble, a changed one does.
@@ -239,7 +242,7 @@ TEST_F (UnchangedRedraw, IsNotPaintedOrCopiedAgainWhileAChangeIs)
     EXPECT_TRUE (shows (0x0000ffu));
 }
 
-TEST_F (UnchangedRedraw, AnAreaPaintedOverInPartIsPaintedAfresh)
+TEST_P (UnchangedRedraw, AnAreaPaintedOverInPartIsPaintedAfresh)
 {
     // Left half red, then the middle blue (painting over the left half's right part), then the
     // left half red again: its calls are those it made first, but its pixels are not.
@@ -253,6 +256,14 @@ TEST_F (UnchangedRedraw, AnAreaPaintedOverInPartIsPaintedAfresh)
     EXPECT_EQ (pixelAt (75, 50), 0xff0000u);
     EXPECT_EQ (pixelAt (25, 50), 0xff0000u);
 }
+
+INSTANTIATE_TEST_SUITE_P (Copies, UnchangedRedraw,
+                          ::testing::Values (X11::Frame::Copies::sharedMemoryWherePossible,
+                                             X11::Frame::Copies::throughConnection),
+                          [] (const ::testing::TestParamInfo<X11::Frame::Copies>& info) {
+                              return info.param == X11::Frame::Copies::throughConnection ? "throughConnection"
+                                                                                         : "sharedMemory";
+                          });
 
 INSTANTIATE_TEST_SUITE_P (
     Copies, RedrawQueue,
