@@ -130,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P (
         FillCase {"the same triangle the other way round", reversed ({{3.3, 60.7}, {9.1, 2.2}, {58.6, 41.9}}), 0, 0,
                   kSize, kSize},
         FillCase {"a jagged region past every side of the clip", jaggedRegion (), 6, 12, 50, 40},
-        FillCase {"a jagged region inside the whole surface", jaggedRegion (), 0, 0, kSize, kSize}),
+        FillCase {"a jagged region inside the whole surface", jaggedRegion (), 0, 0, kSize, kSize},
+        FillCase {"a region reaching past the range of int", {{-3e9, 10.}, {3e9, 50.}, {3e9, 7e9}, {-3e9, 7e9}}, 0, 0,
+                  kSize, kSize}),
     [] (const ::testing::TestParamInfo<FillCase>& info) { return "case" + std::to_string (info.index); });
 
 TEST (ExactFillContour, MoreThanTwoCrossingsOrNotANumberAreRefused)

@@ -126,8 +126,8 @@ void MonotoneFill::addEdge (Point a, Point b, std::vector<float>& cover, int lef
         if (q.y <= p.y)
             continue;
         const double slope = (q.x - p.x) / (q.y - p.y); // x per unit of y
-        const int firstRow = std::max (top, static_cast<int> (std::floor (p.y)));
-        const int endRow = std::min (bottom, static_cast<int> (std::ceil (q.y)));
+        const int firstRow = static_cast<int> (std::max<double> (top, std::floor (p.y)));
+        const int endRow = static_cast<int> (std::min<double> (bottom, std::ceil (q.y)));
         for (int row = firstRow; row < endRow; ++row)
         {
             const double ya = std::max (p.y, static_cast<double> (row));
@@ -155,11 +155,14 @@ void MonotoneFill::paint (cairo_t* cr, int clipLeft, int clipTop, int clipRight,
         maxY = std::max (maxY, p.y);
     }
     // Columns from the clip's left edge (edges left of it still count), rows where the polygon is.
+    // Bounded in double first: coordinates far outside (finite, but past int) stay out.
+    if (!(maxX > clipLeft) || !(maxY > clipTop) || !(minY < clipBottom))
+        return;
     const int left = clipLeft;
-    const int right = std::min (clipRight, static_cast<int> (std::ceil (maxX)));
-    const int top = std::max (clipTop, static_cast<int> (std::floor (minY)));
-    const int bottom = std::min (clipBottom, static_cast<int> (std::ceil (maxY)));
-    if (right <= left || bottom <= top || maxX <= clipLeft)
+    const int right = static_cast<int> (std::min<double> (clipRight, std::ceil (maxX)));
+    const int top = static_cast<int> (std::max<double> (clipTop, std::floor (minY)));
+    const int bottom = static_cast<int> (std::min<double> (clipBottom, std::ceil (maxY)));
+    if (right <= left || bottom <= top)
         return;
     const int columns = right - left, rows = bottom - top;
     const size_t stride = static_cast<size_t> (columns) + 2; // differences spill two past the row
