@@ -58,8 +58,9 @@ public:
     /// recording with what it draws with (nullptr paints again). Text is still measured and
     /// paths are still made as when painting. recording must outlive that use.
     void recordInto (Recording* recording) { this->recording = recording; }
-    /// [UI thread] Paints the calls of recording, as they would have painted when made; the
-    /// context's own settings are left as they were.
+    /// [UI thread] Paints the calls of recording, as they would have painted when made, on a
+    /// context whose transform stack holds only its identity (each call brings its own
+    /// transform and clip); the context's own settings are left as they were.
     void paint (const Recording& recording);
 
     using CDrawContext::drawLine;
