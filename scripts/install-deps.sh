@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config ninja-build
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libexpat1-dev libcairo2-dev libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev libsndfile1-dev
+  libexpat1-dev libcairo2-dev libx11-dev libx11-xcb-dev libxcb1-dev libxcb-shm0-dev libxtst-dev libsndfile1-dev
   juce-modules-source-data
   xvfb xauth x11-utils xdotool imagemagick
   ardour

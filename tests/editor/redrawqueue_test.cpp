@@ -4,10 +4,9 @@
 // the host hides its window (Ardour does when the user closes a plug-in window, and shows the same
 // editor again when it is reopened).
 
-#include "editorfixture.h"
+#include "framewindow.h"
 
 #include "vstgui/lib/cdrawcontext.h"
-#include "vstgui/lib/platform/linux/x11frame.h"
 
 #include <X11/Xutil.h>
 
@@ -19,7 +18,6 @@ namespace {
 
 using namespace VSTGUI;
 
-/// Fills its area with its colour and counts its draws.
 class CountingView : public CView
 {
 public:
@@ -35,14 +33,6 @@ public:
     CColor colour = kRedCColor;
 };
 
-/// Takes the frame's descriptors and never calls back: the test drives the frame itself.
-class SilentRunLoop : public X11::IRunLoop
-{
-public:
-    bool registerEventHandler (int, X11::IEventHandler*) override { return true; }
-    void unregisterEventHandler (X11::IEventHandler*) override {}
-};
-
 struct QueueCase
 {
     const char* what;
@@ -52,38 +42,17 @@ struct QueueCase
 };
 
 /// A frame with two views in a top-level window of the test's own connection; the test drives it.
-class FrameInWindow : public ::testing::Test
+template <typename TestBase>
+class TwoViewsInWindow : public FrameInWindow<TestBase>
 {
 protected:
     void SetUp () override
     {
         if (!std::getenv ("DISPLAY"))
             GTEST_SKIP () << "no X display (run under xvfb-run)";
-        display = openDisplay ();
-        ASSERT_NE (display, nullptr);
-        parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 300, 200, 0, 0, 0);
-        XMapWindow (display, parent);
-        XSync (display, False);
-        frame = makeOwned<CFrame> (CRect (0., 0., 300., 200.), nullptr);
         first = new CountingView (CRect (10., 10., 110., 60.));
         second = new CountingView (CRect (150., 100., 250., 180.));
-        frame->addView (first);
-        frame->addView (second);
-        std::string error;
-        window = X11::Frame::create (frame, parent, &loop, error);
-        ASSERT_NE (window, nullptr) << error;
-        frame->open (window.get ());
-    }
-    void TearDown () override
-    {
-        if (frame)
-            frame->close ();
-        window.reset ();
-        if (display)
-        {
-            XDestroyWindow (display, parent);
-            XCloseDisplay (display);
-        }
+        openFrame (CRect (0., 0., 300., 200.), {first, second});
     }
 
     /// Draws what is pending, waiting for the draw's turn as the redraw tick would.
@@ -97,16 +66,13 @@ protected:
         }
     }
 
-    Display* display = nullptr;
-    Window parent = 0;
-    SilentRunLoop loop;
-    SharedPointer<CFrame> frame;
     CountingView* first = nullptr;
     CountingView* second = nullptr;
-    std::unique_ptr<X11::Frame> window;
+    using FrameInWindow<TestBase>::window;
+    using FrameInWindow<TestBase>::openFrame;
 };
 
-class RedrawQueue : public FrameInWindow, public ::testing::WithParamInterface<QueueCase>
+class RedrawQueue : public TwoViewsInWindow<::testing::TestWithParam<QueueCase>>
 {
 };
 
@@ -153,7 +119,26 @@ unsigned long pixelAt (Display* display, Window window, const CView& view)
     return pixel;
 }
 
-TEST_F (FrameInWindow, DrawsNothingWhileTheHostHidesItsWindowAndTheLatestPictureWhenShownAgain)
+class HiddenWindow : public TwoViewsInWindow<::testing::Test>
+{
+protected:
+    /// Maps the window again and waits until the first view's centre shows `expected`.
+    bool showAgainAndWaitFor (unsigned long expected)
+    {
+        XMapWindow (display, parent);
+        XSync (display, False);
+        for (int attempt = 0; attempt < 400; ++attempt)
+        {
+            window->handlePendingEvents ();
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            if (pixelAt (display, window->getWindow (), *first) == expected)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F (HiddenWindow, DrawsNothingWhileTheHostHidesItsWindowAndTheLatestPictureWhenShownAgain)
 {
     drawWhenAllowed (*first);
     XUnmapWindow (display, parent);
@@ -173,18 +158,23 @@ TEST_F (FrameInWindow, DrawsNothingWhileTheHostHidesItsWindowAndTheLatestPicture
     EXPECT_EQ (second->draws, 0);
 
     // Shown again: the server's expose brings the last change, drawn once.
-    XMapWindow (display, parent);
-    XSync (display, False);
-    bool shown = false;
-    for (int attempt = 0; attempt < 400 && !shown; ++attempt)
-    {
-        window->handlePendingEvents ();
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        shown = pixelAt (display, window->getWindow (), *first) == 0x0000ff;
-    }
-    EXPECT_TRUE (shown) << "the window shows " << std::hex << pixelAt (display, window->getWindow (), *first)
-                        << " where the view's latest colour belongs";
+    EXPECT_TRUE (showAgainAndWaitFor (0x0000ff))
+        << "the window shows " << std::hex << pixelAt (display, window->getWindow (), *first)
+        << " where the view's latest colour belongs";
     EXPECT_EQ (first->draws, 1);
+}
+
+TEST_F (HiddenWindow, ShownAgainUnchangedItShowsThePictureItHeld)
+{
+    // The server keeps no pixels of an unmapped window: even when nothing changed meanwhile, the
+    // picture must come back, not stay black because it equals the one drawn before.
+    drawWhenAllowed (*first);
+    XUnmapWindow (display, parent);
+    XSync (display, False);
+    window->handlePendingEvents ();
+    EXPECT_TRUE (showAgainAndWaitFor (0xff0000))
+        << "the window shows " << std::hex << pixelAt (display, window->getWindow (), *first)
+        << " where the view's unchanged red belongs";
 }
 
 } // namespace

@@ -20,7 +20,9 @@ target_sources(vstgui PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/common/manualtimerfactory.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/cairobitmap.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/cairodrawcontext.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/drawfingerprint.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/linethinner.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/monotonefill.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/offscreen.cpp
 )
 

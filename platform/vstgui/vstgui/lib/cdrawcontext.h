@@ -176,6 +176,8 @@ protected:
         float globalAlpha {1.f};
     };
     const State& getState () const { return currentState; }
+    /// Every setting at once, the clip included (a backend painting calls it recorded earlier).
+    void setState (const State& state) { currentState = state; }
 
 private:
     CRect surfaceRect;

@@ -4,7 +4,9 @@
 #include "vstgui/lib/cgraphicspath.h"
 #include "vstgui/lib/platform/cairo/cairobitmap.h"
 #include "vstgui/lib/platform/cairo/linethinner.h"
+#include "vstgui/lib/platform/cairo/monotonefill.h"
 #include <cmath>
+#include <optional>
 
 namespace VSTGUI {
 
@@ -63,6 +65,70 @@ void addRoundRectSubpath (cairo_t* cr, const CRect& r, CCoord radius)
     cairo_close_path (cr);
 }
 } // namespace
+
+template <typename Paint, typename... Values>
+bool CairoDrawContext::recorded (Call call, Paint&& paint, const Values&... values)
+{
+    if (!recording)
+        return false;
+    DrawFingerprint& f = recording->fingerprint;
+    f.addValue (call);
+    addState (f);
+    (f.addValue (values), ...);
+    recording->calls.push_back ({getState (), getCurrentTransform (), std::forward<Paint> (paint)});
+    return true;
+}
+
+void CairoDrawContext::Recording::clear ()
+{
+    calls.clear ();
+    pathsUsed = 0;
+    fingerprint = DrawFingerprint ();
+}
+
+void CairoDrawContext::paint (const Recording& r)
+{
+    Recording* const keep = recording;
+    recording = nullptr;
+    const State own = getState ();
+    for (const auto& call : r.calls)
+    {
+        setState (call.state);
+        // The transform stack holds only its identity here: the call's transform is the current one.
+        pushTransform (call.transform);
+        call.paint (*this, r);
+        popTransform ();
+    }
+    setState (own);
+    recording = keep;
+}
+
+void CairoDrawContext::addState (DrawFingerprint& f) const
+{
+    const CFontRef font = getFont ();
+    if (font)
+    {
+        f.add (font->getName ().data (), font->getName ().length ());
+        f.addValue (font->getSize ());
+        f.addValue (font->getStyle ());
+    }
+    f.addValue (getFrameColor ());
+    f.addValue (getFillColor ());
+    f.addValue (getFontColor ());
+    f.addValue (getLineWidth ());
+    const CLineStyle& style = getLineStyle ();
+    f.addValue (style.getLineCap ());
+    f.addValue (style.getLineJoin ());
+    f.addValue (style.getDashPhase ());
+    for (CCoord dash : style.getDashLengths ())
+        f.addValue (dash);
+    f.addValue (getDrawMode () ());
+    f.addValue (getGlobalAlpha ());
+    f.addValue (getDeviceClipRect ());
+    const CGraphicsTransform& t = getCurrentTransform ();
+    for (double v : {t.m11, t.m12, t.m21, t.m22, t.dx, t.dy})
+        f.addValue (v);
+}
 
 CairoDrawContext::CairoDrawContext (cairo_t* cr, const CRect& surfaceRect) : CDrawContext (surfaceRect), cr (cr)
 {
@@ -175,6 +241,8 @@ double CairoDrawContext::pixelOffset () const
 
 void CairoDrawContext::drawLine (const LinePair& line)
 {
+    if (recorded (Call::line, [line] (CairoDrawContext& c, const Recording&) { c.drawLine (line); }, line.first, line.second))
+        return;
     if (!begin ())
         return;
     if (!getDrawMode ().antiAliasing () && getDrawMode ().integralMode ())
@@ -209,6 +277,12 @@ void CairoDrawContext::drawLines (const LineList& lines)
 
 void CairoDrawContext::drawPolygon (const PointList& points, const CDrawStyle drawStyle)
 {
+    if (recorded (Call::polygon, [points, drawStyle] (CairoDrawContext& c, const Recording&) { c.drawPolygon (points, drawStyle); },
+                  drawStyle))
+    {
+        recording->fingerprint.add (points.data (), points.size () * sizeof (CPoint));
+        return;
+    }
     if (points.empty () || !begin ())
         return;
     cairo_move_to (cr, points[0].x, points[0].y);
@@ -222,6 +296,9 @@ void CairoDrawContext::drawPolygon (const PointList& points, const CDrawStyle dr
 
 void CairoDrawContext::drawRect (const CRect& rect, const CDrawStyle drawStyle)
 {
+    if (recorded (Call::rect, [rect, drawStyle] (CairoDrawContext& c, const Recording&) { c.drawRect (rect, drawStyle); }, rect,
+                  drawStyle))
+        return;
     if (!begin ())
         return;
     CRect r (rect);
@@ -259,6 +336,13 @@ void CairoDrawContext::drawRect (const CRect& rect, const CDrawStyle drawStyle)
 void CairoDrawContext::drawArc (const CRect& rect, const float startAngle, const float endAngle,
                                 const CDrawStyle drawStyle)
 {
+    if (recorded (
+            Call::arc,
+            [rect, startAngle, endAngle, drawStyle] (CairoDrawContext& c, const Recording&) {
+                c.drawArc (rect, startAngle, endAngle, drawStyle);
+            },
+            rect, startAngle, endAngle, drawStyle))
+        return;
     if (!begin ())
         return;
     addArcSubpath (cr, rect, startAngle, endAngle, true);
@@ -268,6 +352,9 @@ void CairoDrawContext::drawArc (const CRect& rect, const float startAngle, const
 
 void CairoDrawContext::drawEllipse (const CRect& rect, const CDrawStyle drawStyle)
 {
+    if (recorded (Call::ellipse, [rect, drawStyle] (CairoDrawContext& c, const Recording&) { c.drawEllipse (rect, drawStyle); }, rect,
+                  drawStyle))
+        return;
     if (!begin ())
         return;
     addEllipseSubpath (cr, rect);
@@ -277,6 +364,8 @@ void CairoDrawContext::drawEllipse (const CRect& rect, const CDrawStyle drawStyl
 
 void CairoDrawContext::drawPoint (const CPoint& point, const CColor& color)
 {
+    if (recorded (Call::point, [point, color] (CairoDrawContext& c, const Recording&) { c.drawPoint (point, color); }, point, color))
+        return;
     if (!begin ())
         return;
     CPoint p = getCurrentTransform ().transformed (point);
@@ -289,6 +378,17 @@ void CairoDrawContext::drawPoint (const CPoint& point, const CColor& color)
 
 void CairoDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPoint& offset, float alpha)
 {
+    // The same bitmap object may hold other pixels by the next redraw.
+    if (recorded (
+            Call::bitmap,
+            [kept = SharedPointer<CBitmap> (bitmap), dest, offset, alpha] (CairoDrawContext& c, const Recording&) {
+                c.drawBitmap (kept, dest, offset, alpha);
+            },
+            dest, offset, alpha))
+    {
+        recording->fingerprint.markUnrepeatable ();
+        return;
+    }
     if (!bitmap)
         return;
     auto* cairoBitmap = dynamic_cast<CairoBitmap*> (bitmap->getPlatformBitmap ());
@@ -303,6 +403,8 @@ void CairoDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPo
 
 void CairoDrawContext::clearRect (const CRect& rect)
 {
+    if (recorded (Call::clear, [rect] (CairoDrawContext& c, const Recording&) { c.clearRect (rect); }, rect))
+        return;
     if (!begin ())
         return;
     cairo_set_operator (cr, CAIRO_OPERATOR_CLEAR);
@@ -314,6 +416,14 @@ void CairoDrawContext::clearRect (const CRect& rect)
 void CairoDrawContext::drawString (const UTF8String& string, const CRect& rect, const CHoriTxtAlign hAlign,
                                    bool antialias)
 {
+    if (recorded (
+            Call::stringInRect,
+            [string, rect, hAlign, antialias] (CairoDrawContext& c, const Recording&) { c.drawString (string, rect, hAlign, antialias); },
+            rect, hAlign, antialias))
+    {
+        recording->fingerprint.add (string.data (), string.length ());
+        return;
+    }
     if (string.empty () || !begin ())
         return;
     applyFont ();
@@ -341,6 +451,14 @@ void CairoDrawContext::drawString (const UTF8String& string, const CRect& rect, 
 
 void CairoDrawContext::drawString (const UTF8String& string, const CPoint& point, bool antialias)
 {
+    if (recorded (
+            Call::stringAtPoint,
+            [string, point, antialias] (CairoDrawContext& c, const Recording&) { c.drawString (string, point, antialias); }, point,
+            antialias))
+    {
+        recording->fingerprint.add (string.data (), string.length ());
+        return;
+    }
     if (string.empty () || !begin ())
         return;
     applyFont ();
@@ -377,11 +495,11 @@ CGraphicsPath* CairoDrawContext::createGraphicsPath ()
     return CDrawContext::createGraphicsPath ();
 }
 
-void CairoDrawContext::addPathElements (const CGraphicsPath& path)
+void CairoDrawContext::addPathElements (const PathElements& elements, const PathExtras& extras)
 {
     using E = CGraphicsPath::Element;
     LineThinner lines (cr);
-    for (const auto& e : path.getElements ())
+    for (const auto& e : elements)
     {
         const bool line = e.type == E::kLine || e.type == E::kBeginSubpath;
         if (!line)
@@ -396,25 +514,25 @@ void CairoDrawContext::addPathElements (const CGraphicsPath& path)
             case E::kLine: lines.lineTo (e.points[0].x, e.points[0].y); break;
             case E::kBezierCurve:
             {
-                const auto& x = path.getExtra (e);
+                const auto& x = extras[e.extra];
                 cairo_curve_to (cr, x.control1.x, x.control1.y, x.control2.x, x.control2.y, e.points[0].x,
                                 e.points[0].y);
                 break;
             }
             case E::kArc:
             {
-                const auto& x = path.getExtra (e);
+                const auto& x = extras[e.extra];
                 addArcSubpath (cr, x.rect, x.startAngle, x.endAngle, x.clockwise);
                 break;
             }
-            case E::kEllipse: addEllipseSubpath (cr, path.getExtra (e).rect); break;
+            case E::kEllipse: addEllipseSubpath (cr, extras[e.extra].rect); break;
             case E::kRect:
             {
-                const CRect& r = path.getExtra (e).rect;
+                const CRect& r = extras[e.extra].rect;
                 cairo_rectangle (cr, r.left, r.top, r.getWidth (), r.getHeight ());
                 break;
             }
-            case E::kRoundRect: addRoundRectSubpath (cr, path.getExtra (e).rect, path.getExtra (e).radius); break;
+            case E::kRoundRect: addRoundRectSubpath (cr, extras[e.extra].rect, extras[e.extra].radius); break;
             case E::kCloseSubpath: cairo_close_path (cr); break;
         }
         if (!line)
@@ -423,9 +541,82 @@ void CairoDrawContext::addPathElements (const CGraphicsPath& path)
     lines.flush ();
 }
 
+bool CairoDrawContext::fillMonotone (const PathElements& elements)
+{
+    // One sub-path of straight lines only, in device pixels.
+    using E = CGraphicsPath::Element;
+    if (elements.size () < 3 || elements.front ().type != E::kBeginSubpath)
+        return false;
+    std::vector<MonotoneFill::Point> points;
+    points.reserve (elements.size ());
+    for (size_t i = 0; i < elements.size (); ++i)
+    {
+        const E& e = elements[i];
+        if (e.type == E::kCloseSubpath && i + 1 == elements.size ())
+            break;
+        if (e.type != E::kLine && i > 0)
+            return false;
+        MonotoneFill::Point p {e.points[0].x, e.points[0].y};
+        cairo_user_to_device (cr, &p.x, &p.y);
+        points.push_back (p);
+    }
+    MonotoneFill fill;
+    if (!fill.setContour (points))
+        return false;
+    cairo_identity_matrix (cr);
+    double x1 = 0., y1 = 0., x2 = 0., y2 = 0.;
+    cairo_clip_extents (cr, &x1, &y1, &x2, &y2);
+    setSourceColor (getFillColor ());
+    fill.paint (cr, static_cast<int> (std::floor (x1)), static_cast<int> (std::floor (y1)),
+                static_cast<int> (std::ceil (x2)), static_cast<int> (std::ceil (y2)));
+    return true;
+}
+
 void CairoDrawContext::drawGraphicsPath (CGraphicsPath* path, PathDrawMode mode, CGraphicsTransform* transformation)
 {
-    if (!path || !begin ())
+    if (!path)
+        return;
+    if (!recording)
+    {
+        paintPath (path->getElements (), path->getExtras (), mode, transformation);
+        return;
+    }
+    Recording& r = *recording;
+    if (r.pathsUsed == r.paths.size ())
+        r.paths.emplace_back ();
+    const size_t copy = r.pathsUsed++;
+    r.paths[copy].elements = path->getElements ();
+    r.paths[copy].extras = path->getExtras ();
+    std::optional<CGraphicsTransform> extra;
+    if (transformation)
+        extra = *transformation;
+    recorded (
+        Call::path,
+        [copy, mode, extra] (CairoDrawContext& c, const Recording& painted) {
+            c.paintPath (painted.paths[copy].elements, painted.paths[copy].extras, mode, extra ? &*extra : nullptr);
+        },
+        mode);
+    DrawFingerprint& f = r.fingerprint;
+    if (transformation)
+        for (double v : {transformation->m11, transformation->m12, transformation->m21, transformation->m22,
+                         transformation->dx, transformation->dy})
+            f.addValue (v);
+    // Elements are a type, an index and a point: no padding.
+    const auto& elements = path->getElements ();
+    f.add (elements.data (), elements.size () * sizeof (elements[0]));
+    for (const auto& x : path->getExtras ())
+    {
+        for (double v : {x.control1.x, x.control1.y, x.control2.x, x.control2.y, x.rect.left, x.rect.top, x.rect.right,
+                         x.rect.bottom, x.startAngle, x.endAngle, x.radius})
+            f.addValue (v);
+        f.addValue (x.clockwise);
+    }
+}
+
+void CairoDrawContext::paintPath (const PathElements& elements, const PathExtras& extras, PathDrawMode mode,
+                                  const CGraphicsTransform* transformation)
+{
+    if (!begin ())
         return;
     cairo_matrix_t saved;
     cairo_get_matrix (cr, &saved);
@@ -436,7 +627,13 @@ void CairoDrawContext::drawGraphicsPath (CGraphicsPath* path, PathDrawMode mode,
                            transformation->dx, transformation->dy);
         cairo_transform (cr, &m);
     }
-    addPathElements (*path);
+    if (exactFills && mode != kPathStroked && getDrawMode ().antiAliasing () && fillMonotone (elements))
+    {
+        cairo_set_matrix (cr, &saved);
+        end ();
+        return;
+    }
+    addPathElements (elements, extras);
     cairo_set_matrix (cr, &saved); // line widths in the context's units, not the path's
     if (mode == kPathStroked)
     {

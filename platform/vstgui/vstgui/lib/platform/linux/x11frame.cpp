@@ -9,8 +9,11 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <cairo.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -142,7 +145,7 @@ CRect unionOf (const std::vector<CRect>& areas)
 Frame::Frame (CFrame* frame, IRunLoop* runLoop) : frame (frame), runLoop (runLoop) {}
 
 std::unique_ptr<Frame> Frame::create (CFrame* frame, unsigned long parentWindow, IRunLoop* runLoop,
-                                      std::string& error)
+                                      std::string& error, Copies copies)
 {
     if (!frame || !runLoop)
     {
@@ -155,6 +158,7 @@ std::unique_ptr<Frame> Frame::create (CFrame* frame, unsigned long parentWindow,
         return nullptr;
     }
     std::unique_ptr<Frame> result (new Frame (frame, runLoop));
+    result->sharedMemoryUsable = copies == Copies::sharedMemoryWherePossible;
     if (!result->open (parentWindow, error))
         return nullptr;
     return result;
@@ -261,10 +265,9 @@ Frame::~Frame () noexcept
         runLoop->unregisterEventHandler (this);
     if (wakeFd >= 0)
         ::close (wakeFd);
-    if (backBuffer)
-        cairo_surface_destroy (backBuffer);
     if (display)
     {
+        releaseBackBuffer ();
         if (gc)
             xcb_free_gc (connection, gc); // ours alone: cannot fail
         // The server destroys our window with its parent; a host may have done that already.
@@ -296,8 +299,9 @@ bool Frame::ensureBackBuffer ()
     if (backBuffer && cairo_image_surface_get_width (backBuffer) == width &&
         cairo_image_surface_get_height (backBuffer) == height)
         return true;
-    if (backBuffer)
-        cairo_surface_destroy (backBuffer);
+    releaseBackBuffer ();
+    if (makeSharedBackBuffer ())
+        return true;
     backBuffer = cairo_image_surface_create (CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status (backBuffer) != CAIRO_STATUS_SUCCESS)
     {
@@ -306,6 +310,65 @@ bool Frame::ensureBackBuffer ()
         return false;
     }
     return true;
+}
+
+bool Frame::makeSharedBackBuffer ()
+{
+    if (!sharedMemoryUsable)
+        return false;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data (connection, &xcb_shm_id);
+    if (!extension || !extension->present)
+    {
+        sharedMemoryUsable = false;
+        return false;
+    }
+    const int stride = cairo_format_stride_for_width (CAIRO_FORMAT_RGB24, width);
+    const int id = shmget (IPC_PRIVATE, static_cast<size_t> (stride) * static_cast<size_t> (height), IPC_CREAT | 0600);
+    if (id < 0)
+        return false;
+    void* address = shmat (id, nullptr, 0);
+    if (address == reinterpret_cast<void*> (-1))
+    {
+        shmctl (id, IPC_RMID, nullptr);
+        return false;
+    }
+    const uint32_t segment = xcb_generate_id (connection);
+    // A server on another machine refuses the segment: copies then go through the connection.
+    // Not an error of the window's, so not recorded as one.
+    xcb_generic_error_t* refused = xcb_request_check (connection, xcb_shm_attach_checked (connection, segment, id, 0));
+    shmctl (id, IPC_RMID, nullptr); // freed once both sides have let go
+    if (refused)
+    {
+        std::free (refused);
+        shmdt (address);
+        sharedMemoryUsable = false;
+        return false;
+    }
+    backBuffer = cairo_image_surface_create_for_data (static_cast<unsigned char*> (address), CAIRO_FORMAT_RGB24, width,
+                                                      height, stride);
+    sharedSegment = segment;
+    sharedPixels = address;
+    if (cairo_surface_status (backBuffer) != CAIRO_STATUS_SUCCESS)
+    {
+        releaseBackBuffer ();
+        return false;
+    }
+    return true;
+}
+
+void Frame::releaseBackBuffer ()
+{
+    if (backBuffer)
+        cairo_surface_destroy (backBuffer);
+    backBuffer = nullptr;
+    if (sharedSegment)
+    {
+        // The server does the copies before this; its own mapping outlives ours.
+        xcb_shm_detach (connection, sharedSegment);
+        shmdt (sharedPixels);
+    }
+    sharedSegment = 0;
+    sharedPixels = nullptr;
 }
 
 bool Frame::invalidRect (const CRect& rect)
@@ -333,6 +396,7 @@ bool Frame::setSize (const CRect& newSize)
         return true;
     width = w;
     height = h;
+    painted.clear ();
     if (!ensureBackBuffer ())
         return false;
     // The new size is drawn whole, at once: nothing of the old picture fits it.
@@ -395,21 +459,28 @@ void Frame::drawPendingAreas ()
         // The frame's own list holds the same areas.
         frame->takeDirtyRects ();
         cairo_t* cr = cairo_create (backBuffer);
+        for (const auto& area : areas)
         {
+            // The views' calls for this area, recorded: calls that match the ones whose pixels
+            // the back buffer holds there would paint the same pixels.
             auto context = makeOwned<CairoDrawContext> (cr, CRect (0., 0., width, height));
-            for (const auto& area : areas)
-            {
-                cairo_save (cr);
-                cairo_rectangle (cr, area.left, area.top, area.getWidth (), area.getHeight ());
-                cairo_set_source_rgb (cr, 0., 0., 0.);
-                cairo_fill (cr);
-                cairo_restore (cr);
-                frame->platformDrawRect (context, area);
-            }
+            recording.clear ();
+            context->recordInto (&recording);
+            frame->platformDrawRect (context, area);
+            context->recordInto (nullptr);
+            const DrawFingerprint& fingerprint = recording.getFingerprint ();
+            if (holdsPixelsOf (area, fingerprint))
+                continue;
+            cairo_save (cr);
+            cairo_rectangle (cr, area.left, area.top, area.getWidth (), area.getHeight ());
+            cairo_set_source_rgb (cr, 0., 0., 0.);
+            cairo_fill (cr);
+            cairo_restore (cr);
+            context->paint (recording);
+            paintedArea (area, fingerprint);
+            pendingBlit.add (area);
         }
         cairo_destroy (cr);
-        for (const auto& area : areas)
-            pendingBlit.add (area);
     }
     if (!pendingBlit.empty ())
         blit (pendingBlit.take ());
@@ -422,6 +493,29 @@ void Frame::drawPendingAreas ()
         wholeWindowDue = false;
     }
     wakeIfNeeded ();
+}
+
+bool Frame::holdsPixelsOf (const CRect& area, const DrawFingerprint& fingerprint) const
+{
+    for (const auto& p : painted)
+        if (p.area == area)
+            return p.fingerprint.matches (fingerprint);
+    return false;
+}
+
+void Frame::paintedArea (const CRect& area, const DrawFingerprint& fingerprint)
+{
+    // Areas painted over in part no longer hold the pixels of their calls (an edge pixel that
+    // two areas share counts for both).
+    const CRect touched = CRect (area).makeIntegral ();
+    painted.erase (std::remove_if (painted.begin (), painted.end (),
+                                   [&] (const PaintedArea& p) {
+                                       return CRect (p.area).makeIntegral ().rectOverlap (touched);
+                                   }),
+                   painted.end ());
+    if (painted.size () >= kPaintedAreas)
+        painted.erase (painted.begin ());
+    painted.push_back ({area, fingerprint});
 }
 
 void Frame::blit (const std::vector<CRect>& areas)
@@ -444,6 +538,17 @@ void Frame::blit (const std::vector<CRect>& areas)
             continue;
         const int x = static_cast<int> (r.left), y = static_cast<int> (r.top);
         const int w = static_cast<int> (r.getWidth ()), h = static_cast<int> (r.getHeight ());
+        if (sharedSegment)
+        {
+            // The server reads the back buffer itself: nothing is copied into the request.
+            requests.push_back (xcb_shm_put_image_checked (
+                                    connection, window, gc, static_cast<uint16_t> (width), static_cast<uint16_t> (height),
+                                    static_cast<uint16_t> (x), static_cast<uint16_t> (y), static_cast<uint16_t> (w),
+                                    static_cast<uint16_t> (h), static_cast<int16_t> (x), static_cast<int16_t> (y),
+                                    kImageDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, sharedSegment, 0)
+                                    .sequence);
+            continue;
+        }
         const size_t rowBytes = static_cast<size_t> (w) * 4u;
         const int rowsPerRequest = static_cast<int> (std::max<uint64_t> (1, (maxBytes - 24u) / rowBytes));
         for (int band = 0; band < h; band += rowsPerRequest)

@@ -4,10 +4,13 @@
 // - Drawing is double-buffered: dirty areas are drawn into a cairo image surface of the window's
 //   size, then copied to the window (PutImage), one copy in flight at a time: the UI thread does
 //   not wait for the server, and a slow server is not sent frames it cannot show. Expose events
-//   only copy. Invalid areas merge, and one draw serves everything pending; a draw that took t
-//   keeps the next one t away, so drawing takes at most half of the UI thread that the host's own
-//   interface shares. A draw held back so runs as soon as its turn comes (a timer descriptor on
-//   the run loop), not a tick later.
+//   only copy. Where the server shares memory with us (MIT-SHM), the back buffer lives in it and
+//   a copy sends no pixels through the connection. An area whose views make the same drawing
+//   calls as when the back buffer's pixels there were painted (the curve between two display
+//   blocks) is neither painted nor copied again. Invalid areas merge, and one draw serves
+//   everything pending; a draw that took t keeps the next one t away, so drawing takes at most
+//   half of the UI thread that the host's own interface shares. A draw held back so runs as soon
+//   as its turn comes (a timer descriptor on the run loop), not a tick later.
 // - Every X event that reached the connection is handled before control goes back to the run
 //   loop: a round trip (a draw, a resize) can read events into Xlib's queue where the descriptor
 //   no longer shows them, so the queue is drained after each, or the run loop is woken through
@@ -30,6 +33,7 @@
 #include "vstgui/lib/cinvalidrectlist.h"
 #include "vstgui/lib/cpoint.h"
 #include "vstgui/lib/crect.h"
+#include "vstgui/lib/platform/cairo/cairodrawcontext.h"
 #include "vstgui/lib/platform/iplatformframe.h"
 
 #include <chrono>
@@ -71,11 +75,19 @@ public:
     static constexpr uint32_t kDoubleClickMs = 400;
     static constexpr int kDoubleClickPixels = 4;
 
+    /// How the back buffer reaches the window.
+    enum class Copies
+    {
+        sharedMemoryWherePossible, ///< MIT-SHM where the server has it, else as below
+        throughConnection          ///< PutImage: the pixels go through the X connection
+    };
+
     /// [UI thread] Opens an X connection (DISPLAY), makes a mapped child window of parentWindow
     /// with the frame's size and watches the connection through runLoop. nullptr and error on
     /// failure. frame and runLoop must outlive the result.
     static std::unique_ptr<Frame> create (CFrame* frame, unsigned long parentWindow, IRunLoop* runLoop,
-                                          std::string& error);
+                                          std::string& error,
+                                          Copies copies = Copies::sharedMemoryWherePossible);
     /// [UI thread] Stops watching, destroys the window (unless the server already did) and closes
     /// the connection.
     ~Frame () noexcept override;
@@ -91,6 +103,8 @@ public:
     /// The code of the last X error our requests met (3 BadWindow, 9 BadDrawable, ...), or 0.
     int getLastXError () const { return lastXError; }
 
+    /// [UI thread] The server has not yet done the last copy to the window.
+    bool copyPending () { return copyInFlight (); }
     /// [UI thread] Draws the areas invalidated since the last draw (unless the last draw was too
     /// recent, see above) and shows them.
     void drawPendingAreas ();
@@ -125,6 +139,14 @@ private:
 
     bool open (unsigned long parentWindow, std::string& error);
     bool ensureBackBuffer ();
+    /// The back buffer in memory shared with the server (MIT-SHM), which then copies from it
+    /// directly; false where the server cannot (another machine's, or no such extension).
+    bool makeSharedBackBuffer ();
+    void releaseBackBuffer ();
+    /// The back buffer holds, in exactly this area, the pixels of calls with this fingerprint.
+    bool holdsPixelsOf (const CRect& area, const DrawFingerprint& fingerprint) const;
+    /// Area was just painted by calls with this fingerprint.
+    void paintedArea (const CRect& area, const DrawFingerprint& fingerprint);
     void blit (const std::vector<CRect>& areas);
     /// True while the server has not answered the last copy; once it has, records its errors.
     bool copyInFlight ();
@@ -152,6 +174,9 @@ private:
     int width {0};
     int height {0};
     cairo_surface_t* backBuffer {nullptr};
+    bool sharedMemoryUsable {true};
+    uint32_t sharedSegment {0}; ///< the server's name of the back buffer's memory, or 0
+    void* sharedPixels {nullptr};
     std::vector<uint8_t> rows; ///< one area's pixels, packed for PutImage; grows once
     std::vector<unsigned int> unanswered; ///< the last copy's checked requests
     unsigned int fence {0};               ///< a request sent after them, with a reply
@@ -162,6 +187,16 @@ private:
     std::chrono::steady_clock::time_point nextDrawAllowed {};
     bool wholeWindowDue {false}; ///< the pending draw is the first of this size
     CInvalidRectList pendingBlit;  ///< areas to copy to the window (exposed, or drawn)
+    struct PaintedArea
+    {
+        CRect area;
+        DrawFingerprint fingerprint;
+    };
+    /// The drawing calls of the area being drawn (kept for the storage of their paths).
+    CairoDrawContext::Recording recording;
+    /// The last areas painted, none painted over since: their calls' fingerprints.
+    static constexpr size_t kPaintedAreas = 16;
+    std::vector<PaintedArea> painted;
     bool watching {false};
     bool handling {false}; ///< inside handlePendingEvents
     int wakeFd {-1};       ///< a timerfd the run loop watches
