@@ -1,9 +1,12 @@
-// The curve view as the editor shows it (its size and colours) painted by the cairo backend, with
-// the spectrum's region filled by its exact area and, as the reference, by cairo's own
-// rasteriser: a dense, noisy spectrum (many bins crowd each pixel column of the upper octaves)
-// and a sparse one (a few tones over silence), at 100 % and 150 %. The two may differ only by
-// the anti-aliasing of the region's edge, which cairo samples in 15 rows per pixel: no channel by
-// more than 4 levels of 255, and the mean over the whole view by less than 0.01.
+// The curve view as the editor shows it (its size and colours) painted by the cairo backend with
+// its own exact rasterisers and, as the reference, by cairo's: the spectrum's region filled by
+// its exact area, the spectrum's outline and the EQ curve stroked with the coverage computed per
+// sub-column. A dense, noisy spectrum (many bins crowd each pixel column of the upper octaves)
+// and a sparse one (a few sharp tones over silence), at 100 % and 150 %. The two may differ only
+// by the anti-aliasing of the edges. Cairo samples them in 15 rows per pixel, which leaves a
+// shallow edge up to 8 levels of 255 off (the fill's edges are steep: no channel off by more than
+// 4); the strokes' sub-columns leave a steep edge up to 8 off the other way: no channel by more
+// than 16. The mean over the whole view stays under 0.01 (strokes: 0.03).
 
 #include "bandvalues.h"
 #include "views/eqcurveview.h"
@@ -71,7 +74,12 @@ struct Pixels
     std::vector<uint32_t> rgb;
 };
 
-Pixels paint (EQCurveView& v, double scale, bool exactFills)
+struct Rasterisers
+{
+    bool exactFills, exactStrokes;
+};
+
+Pixels paint (EQCurveView& v, double scale, Rasterisers use)
 {
     Pixels p;
     p.width = static_cast<int> (kWidth * scale);
@@ -80,7 +88,8 @@ Pixels paint (EQCurveView& v, double scale, bool exactFills)
     cairo_t* cr = cairo_create (surface);
     {
         auto context = makeOwned<CairoDrawContext> (cr, CRect (0., 0., p.width, p.height));
-        context->setExactFills (exactFills);
+        context->setExactFills (use.exactFills);
+        context->setExactStrokes (use.exactStrokes);
         context->setClipRect (CRect (0., 0., p.width, p.height));
         CGraphicsTransform t;
         t.scale (scale, scale);
@@ -103,19 +112,20 @@ struct RasterCase
     const char* what;
     void (*feed) (EQCurveView&);
     double scale;
+    bool strokes; ///< the strokes compared (the fills exact in both), else the fills
 };
 
-class ExactFill : public ::testing::TestWithParam<RasterCase>
+class ExactRaster : public ::testing::TestWithParam<RasterCase>
 {
 };
 
-TEST_P (ExactFill, PaintsWhatCairosOwnFillPaints)
+TEST_P (ExactRaster, PaintsWhatCairoPaints)
 {
     const RasterCase& c = GetParam ();
     auto view = editorCurveView ();
     c.feed (*view);
-    const Pixels exact = paint (*view, c.scale, true);
-    const Pixels reference = paint (*view, c.scale, false);
+    const Pixels exact = paint (*view, c.scale, {true, true});
+    const Pixels reference = paint (*view, c.scale, c.strokes ? Rasterisers {true, false} : Rasterisers {false, true});
     ASSERT_EQ (exact.rgb.size (), reference.rgb.size ());
     int worst = 0;
     double sum = 0.;
@@ -128,18 +138,23 @@ TEST_P (ExactFill, PaintsWhatCairosOwnFillPaints)
             sum += d;
         }
     const double mean = sum / (3. * static_cast<double> (exact.rgb.size ()));
-    EXPECT_LE (worst, 4) << c.what;
-    EXPECT_LT (mean, 0.01) << c.what;
-    std::printf ("%s at %.0f %%: worst channel %d, mean %.4f levels of 255\n", c.what, c.scale * 100., worst, mean);
+    EXPECT_LE (worst, c.strokes ? 16 : 4) << c.what;
+    EXPECT_LT (mean, c.strokes ? 0.03 : 0.01) << c.what;
+    std::printf ("%s %s at %.0f %%: worst channel %d, mean %.4f levels of 255\n", c.what,
+                 c.strokes ? "strokes" : "fill", c.scale * 100., worst, mean);
 }
 
-INSTANTIATE_TEST_SUITE_P (Spectra, ExactFill,
-                          ::testing::Values (RasterCase {"noisy", feedNoisySpectrum, 1.},
-                                             RasterCase {"noisy", feedNoisySpectrum, 1.5},
-                                             RasterCase {"sparse", feedSparseSpectrum, 1.},
-                                             RasterCase {"sparse", feedSparseSpectrum, 1.5}),
+INSTANTIATE_TEST_SUITE_P (Spectra, ExactRaster,
+                          ::testing::Values (RasterCase {"noisy", feedNoisySpectrum, 1., false},
+                                             RasterCase {"noisy", feedNoisySpectrum, 1.5, false},
+                                             RasterCase {"sparse", feedSparseSpectrum, 1., false},
+                                             RasterCase {"sparse", feedSparseSpectrum, 1.5, false},
+                                             RasterCase {"noisy", feedNoisySpectrum, 1., true},
+                                             RasterCase {"noisy", feedNoisySpectrum, 1.5, true},
+                                             RasterCase {"sparse", feedSparseSpectrum, 1., true},
+                                             RasterCase {"sparse", feedSparseSpectrum, 1.5, true}),
                           [] (const ::testing::TestParamInfo<RasterCase>& info) {
-                              return std::string (info.param.what) + "_" +
+                              return std::string (info.param.what) + (info.param.strokes ? "_strokes_" : "_fill_") +
                                      std::to_string (static_cast<int> (info.param.scale * 100.));
                           });
 

@@ -23,6 +23,7 @@ target_sources(vstgui PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/drawfingerprint.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/linethinner.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/monotonefill.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/polylinestroke.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vstgui/lib/platform/cairo/offscreen.cpp
 )
 

@@ -5,6 +5,7 @@
 #include "vstgui/lib/platform/cairo/cairobitmap.h"
 #include "vstgui/lib/platform/cairo/linethinner.h"
 #include "vstgui/lib/platform/cairo/monotonefill.h"
+#include "vstgui/lib/platform/cairo/polylinestroke.h"
 #include <cmath>
 #include <optional>
 
@@ -572,6 +573,62 @@ bool CairoDrawContext::fillMonotone (const PathElements& elements)
     return true;
 }
 
+bool CairoDrawContext::strokePolyline ()
+{
+    const CLineStyle& style = getLineStyle ();
+    if (!style.getDashLengths ().empty () || style.getLineCap () == CLineStyle::kLineCapRound ||
+        style.getLineJoin () == CLineStyle::kLineJoinRound)
+        return false;
+    // Cairo's pen is round in the context's units: the transform must keep it round.
+    cairo_matrix_t m;
+    cairo_get_matrix (cr, &m);
+    const double scale = std::hypot (m.xx, m.yx);
+    if (!(scale > 0.) || std::fabs (std::hypot (m.xy, m.yy) - scale) > 1e-9 * scale ||
+        std::fabs (m.xx * m.xy + m.yx * m.yy) > 1e-9 * scale * scale)
+        return false;
+    PolylineStroke::Pen pen;
+    pen.width = cairo_get_line_width (cr) * scale;
+    pen.join = style.getLineJoin () == CLineStyle::kLineJoinBevel ? PolylineStroke::Join::bevel
+                                                                   : PolylineStroke::Join::miter;
+    pen.miterLimit = cairo_get_miter_limit (cr);
+    pen.cap = style.getLineCap () == CLineStyle::kLineCapSquare ? PolylineStroke::Cap::square
+                                                                 : PolylineStroke::Cap::butt;
+
+    // The path as cairo holds it, in device pixels (already on its 1/256 pixel grid): one move,
+    // lines, and at most a close (which cairo follows with a move back to the start).
+    cairo_identity_matrix (cr);
+    cairo_path_t* path = cairo_copy_path (cr);
+    std::vector<PolylineStroke::Point> points;
+    bool lines = path && path->status == CAIRO_STATUS_SUCCESS && path->num_data > 0;
+    bool closed = false;
+    for (int i = 0; lines && i < path->num_data; i += path->data[i].header.length)
+    {
+        const cairo_path_data_t& d = path->data[i];
+        const bool start = i == 0;
+        if (closed)
+            lines = d.header.type == CAIRO_PATH_MOVE_TO && i + d.header.length == path->num_data;
+        else if (d.header.type == CAIRO_PATH_CLOSE_PATH)
+            closed = !start;
+        else if ((d.header.type == CAIRO_PATH_MOVE_TO) == start && d.header.type != CAIRO_PATH_CURVE_TO)
+            points.push_back ({path->data[i + 1].point.x, path->data[i + 1].point.y});
+        else
+            lines = false;
+    }
+    if (path)
+        cairo_path_destroy (path);
+    PolylineStroke stroke;
+    bool painted = false;
+    if (lines && stroke.setPath (points, closed, pen))
+    {
+        double x1 = 0., y1 = 0., x2 = 0., y2 = 0.;
+        cairo_clip_extents (cr, &x1, &y1, &x2, &y2);
+        painted = stroke.paint (cr, static_cast<int> (std::floor (x1)), static_cast<int> (std::floor (y1)),
+                                static_cast<int> (std::ceil (x2)), static_cast<int> (std::ceil (y2)));
+    }
+    cairo_set_matrix (cr, &m);
+    return painted;
+}
+
 void CairoDrawContext::drawGraphicsPath (CGraphicsPath* path, PathDrawMode mode, CGraphicsTransform* transformation)
 {
     if (!path)
@@ -641,7 +698,8 @@ void CairoDrawContext::paintPath (const PathElements& elements, const PathExtras
         {
             applyLineStyle ();
             setSourceColor (getFrameColor ());
-            cairo_stroke (cr);
+            if (!(exactStrokes && getDrawMode ().antiAliasing () && strokePolyline ()))
+                cairo_stroke (cr);
         }
     }
     else

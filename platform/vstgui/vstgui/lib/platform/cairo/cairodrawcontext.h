@@ -25,6 +25,11 @@ public:
     /// spectrum's region) are filled with the exact area they cover of each pixel (on, the
     /// default) or, off, by cairo's own rasteriser, the reference they are held to.
     void setExactFills (bool on) { exactFills = on; }
+    /// [UI thread] Anti-aliased solid strokes of one sub-path of lines that vertical lines cross
+    /// about once (the spectrum's outline, the curve), with butt or square ends and miter or
+    /// bevel joins, are painted with the coverage computed per sub-column (on, the default) or,
+    /// off, by cairo's own stroker, the reference they are held to.
+    void setExactStrokes (bool on) { exactStrokes = on; }
 
     /// The drawing calls of a redraw, held to be painted later, and their fingerprint. Kept from
     /// one redraw to the next, it keeps the storage of its paths' copies.
@@ -120,12 +125,16 @@ private:
     /// Fills a path of one contour that no vertical line crosses more than twice with the exact
     /// area it covers of each pixel (MonotoneFill); false, nothing painted, for any other path.
     bool fillMonotone (const PathElements& elements);
+    /// Strokes the path that cairo holds, with the line style applied, by PolylineStroke; false,
+    /// nothing painted and the path kept, for a path or a pen that it does not draw.
+    bool strokePolyline ();
     /// Offset from a snapped device coordinate to the centre of an aliased line (half its width).
     double pixelOffset () const;
 
     cairo_t* cr;
     Recording* recording {nullptr};
     bool exactFills {true};
+    bool exactStrokes {true};
 };
 
 } // namespace VSTGUI
