@@ -7,8 +7,8 @@
 //   of one core;
 // - the editor's frames: the calls into the plug-in that drew (those over kDrawingCallNs; the
 //   others, which pass a display block on or handle an event, take some tens of microseconds),
-//   per second, mean and longest; and every call into the plug-in per second and the longest
-//   (how long the host's UI thread was held at once).
+//   per second, mean and longest, and how many took longer than 4 ms; and every call into the
+//   plug-in per second and the longest (how long the host's UI thread was held at once).
 //
 //   editor_bench [--seconds S] [--zoom PERCENT]...   (default: 5 s at 100 % and 150 %)
 
@@ -31,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 /// A call into the plug-in that takes longer drew a frame.
 constexpr long long kDrawingCallNs = 500000;
+/// The longest a frame should hold the host's UI thread.
+constexpr long long kFrameBudgetNs = 4000000;
 
 /// CPU time of the calling thread, ns.
 long long threadCpuNs ()
@@ -52,6 +54,7 @@ struct Figures
     double seconds = 0.;
     long long uiCpuNs = 0;
     Calls frames;  ///< the calls that drew
+    long framesOverBudget = 0; ///< frames longer than kFrameBudgetNs
     Calls all;     ///< every call into the plug-in
 };
 
@@ -105,6 +108,8 @@ bool run (const std::string& bundle, int zoomPercent, double seconds, Figures& f
         add (figures.all, took.count ());
         if (took.count () > kDrawingCallNs)
             add (figures.frames, took.count ());
+        if (took.count () > kFrameBudgetNs)
+            ++figures.framesOverBudget;
     });
     long long processNs = 0;
     const auto start = Clock::now ();
@@ -169,6 +174,8 @@ int main (int argc, char** argv)
         std::printf ("           frames %5.1f per second, mean %6.3f ms, longest %6.3f ms\n",
                      f.frames.count / f.seconds, f.frames.count ? f.frames.totalNs / 1e6 / f.frames.count : 0.,
                      f.frames.longestNs / 1e6);
+        std::printf ("           frames over %.0f ms: %ld (%.2f %%)\n", kFrameBudgetNs / 1e6, f.framesOverBudget,
+                     f.frames.count ? 100. * f.framesOverBudget / f.frames.count : 0.);
         std::printf ("           calls into the plug-in %6.1f per second, longest %6.3f ms\n", f.all.count / f.seconds,
                      f.all.longestNs / 1e6);
     }
