@@ -8,7 +8,8 @@
 // - the editor's frames: the calls into the plug-in that drew (those over kDrawingCallNs; the
 //   others, which pass a display block on or handle an event, take some tens of microseconds),
 //   per second, mean and longest, and how many took longer than 4 ms; and every call into the
-//   plug-in per second and the longest (how long the host's UI thread was held at once).
+//   plug-in per second, the time spent in them (the rest of the UI thread's time is the host's
+//   own run loop) and the longest (how long the host's UI thread was held at once).
 //
 //   editor_bench [--seconds S] [--zoom PERCENT]...   (default: 5 s at 100 % and 150 %)
 
@@ -176,8 +177,8 @@ int main (int argc, char** argv)
                      f.frames.longestNs / 1e6);
         std::printf ("           frames over %.0f ms: %ld (%.2f %%)\n", kFrameBudgetNs / 1e6, f.framesOverBudget,
                      f.frames.count ? 100. * f.framesOverBudget / f.frames.count : 0.);
-        std::printf ("           calls into the plug-in %6.1f per second, longest %6.3f ms\n", f.all.count / f.seconds,
-                     f.all.longestNs / 1e6);
+        std::printf ("           calls into the plug-in %6.1f per second, %6.1f ms in them per second, longest %6.3f ms\n",
+                     f.all.count / f.seconds, f.all.totalNs / 1e6 / f.seconds, f.all.longestNs / 1e6);
     }
     return 0;
 }
